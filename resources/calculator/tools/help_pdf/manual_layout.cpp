@@ -13,6 +13,8 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <cmath>
+
 namespace ostrel::help {
 
 namespace {
@@ -60,10 +62,10 @@ void StyleHeading(QTextCursor& cursor, const QTextBlock& block, int level) {
 
 void StyleTable(QTextTable* table) {
     QTextTableFormat format = table->format();
-    format.setBorder(0.6);
+    format.setBorder(1.0);
     format.setBorderBrush(kRuleColour);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderCollapse(false);
+    format.setBorderCollapse(true);
     format.setCellPadding(3.5);
     format.setCellSpacing(0);
     format.setHeaderRowCount(1);
@@ -120,6 +122,25 @@ void StylePictures(QTextDocument& document, QTextCursor& cursor, const QTextBloc
         centred.setTopMargin(6);
         centred.setBottomMargin(10);
         cursor.setBlockFormat(centred);
+    }
+}
+
+// A heading that would end up in the last lines of a page starts the next page instead, so that
+// it stays with the text it heads. Headings are taken in order, as each move shifts the rest.
+void KeepHeadingsWithText(QTextDocument& document, qreal pageHeight) {
+    const qreal room = 90;  // a heading and about three lines of text
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0) {
+            continue;
+        }
+        const QRectF box = document.documentLayout()->blockBoundingRect(block);
+        const qreal pageEnd = (std::floor(box.top() / pageHeight) + 1) * pageHeight;
+        if (pageEnd - box.bottom() >= room) {
+            continue;
+        }
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).setBlockFormat(format);
     }
 }
 
@@ -192,6 +213,7 @@ bool WriteManualPdf(QTextDocument& document, const QString& title, const QString
                       page.height() - margins.top() - margins.bottom());
     document.setDocumentMargin(0);
     document.setPageSize(body);
+    KeepHeadingsWithText(document, body.height());
     const int pages = document.pageCount();
 
     QPainter painter;
