@@ -7,11 +7,21 @@
 namespace ostrel {
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path) {
+    // A folder opens as a stream on Linux but fails on the first read.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return std::nullopt;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return std::nullopt;
+    }
     std::vector<std::string> lines;
     std::string current;
     bool pending = false;  // a line has started and not yet been stored

@@ -61,6 +61,7 @@ TEST_F(TempFolder, ReadsCrLfLfAndCrLineEnds) {
     ASSERT_TRUE(lines);
     EXPECT_EQ(*lines, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
     EXPECT_FALSE(ReadTextLines(folder_ / "missing.txt"));
+    EXPECT_FALSE(ReadTextLines(folder_));
 }
 
 TEST_F(TempFolder, WritesCrLfAndReplacesTheOldFileWhole) {
