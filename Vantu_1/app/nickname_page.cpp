@@ -32,6 +32,14 @@ QLabel* AddText(QWidget* page, const QString& text, const QFont& font, const QCo
     colours.setColor(QPalette::WindowText, colour);
     label->setPalette(colours);
     label->adjustSize();
+    // Without the narrow Windows faces a look-alike may run wider: shrink it to stay on the page.
+    const int room = page->width() - 2 * place.x();
+    QFont fitted = font;
+    while (label->width() > room && fitted.pointSizeF() > 6.0) {
+        fitted.setPointSizeF(fitted.pointSizeF() - 0.25);
+        label->setFont(fitted);
+        label->adjustSize();
+    }
     label->move(place);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -49,13 +57,23 @@ NicknamePage::NicknamePage(QWidget* parent)
                look::TwipsRect(1995, 75, 6330, 2550));
     AddText(this, QStringLiteral("Choisis ton pseudo"), look::Tahoma(14.25, true), look::kSoft,
             {look::Twips(675), look::Twips(2940)});
-    AddText(this,
-            QStringLiteral("Le pseudo sert à t'identifier lorsque tu soumets tes scores sur le "
-                           "site internet du TOP 20"),
-            look::SansSerif(8.25, true), look::kPale, {look::Twips(390), look::Twips(3510)});
-    AddText(this,
-            QStringLiteral("Seuls les caractères alphanunériques sont acceptés, ainsi que - et _"),
-            look::SansSerif(8.25, true), look::kPale, {look::Twips(390), look::Twips(3795)});
+    QLabel* label2 =
+        AddText(this,
+                QStringLiteral("Le pseudo sert à t'identifier lorsque tu soumets tes scores sur le "
+                               "site internet du TOP 20"),
+                look::SansSerif(8.25, true), look::kPale, {look::Twips(390), look::Twips(3510)});
+    QLabel* label4 = AddText(
+        this,
+        QStringLiteral("Seuls les caractères alphanunériques sont acceptés, ainsi que - et _"),
+        look::SansSerif(8.25, true), look::kPale, {look::Twips(390), look::Twips(3795)});
+    // The two lines read as one paragraph: one size for both.
+    if (label4->font().pointSizeF() != label2->font().pointSizeF()) {
+        QLabel* larger =
+            label4->font().pointSizeF() > label2->font().pointSizeF() ? label4 : label2;
+        QLabel* smaller = larger == label4 ? label2 : label4;
+        larger->setFont(smaller->font());
+        larger->adjustSize();
+    }
 
     txtPseudo_ = new QLineEdit(this);
     txtPseudo_->setObjectName(QStringLiteral("txtPseudo"));

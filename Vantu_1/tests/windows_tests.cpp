@@ -109,6 +109,30 @@ TEST_F(WindowsTest, StartShowsTheNicknamePageWithTheRememberedNickname) {
     }
 }
 
+TEST_F(WindowsTest, EveryTextOfThePagesStaysInsideItsPage) {
+    Start();
+    for (QWidget* page : {static_cast<QWidget*>(program->nicknamePage()),
+                          static_cast<QWidget*>(program->scorePage())}) {
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) {
+                continue;  // pictures
+            }
+            const QRect needed(label->pos(), label->sizeHint());
+            EXPECT_TRUE(page->rect().contains(needed)) << label->text().toStdString();
+        }
+    }
+    const QLabel* hint = nullptr;
+    for (const QLabel* label : program->nicknamePage()->findChildren<QLabel*>()) {
+        if (label->text().startsWith("Seuls")) {
+            hint = label;
+        }
+    }
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), QStringLiteral("Seuls les caractères alphanunériques sont acceptés, "
+                                           "ainsi que - et _"));
+    EXPECT_EQ(hint->pos(), QPoint(26, 253));
+}
+
 TEST_F(WindowsTest, ARefusedNicknameIsToldAndEmptied) {
     Start();
     const QString refused[] = {"", "a b", QString(41, 'a'), QStringLiteral("héhé"), "abc!"};
