@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <filesystem>
 
 #include "game_program.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantu_1"));
     QApplication::setQuitOnLastWindowClosed(false);  // pages are hidden and shown in turn
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/game/mobile.png")));
     vantu::look::InstallFontSubstitutes();
 
     const std::filesystem::path folder =
