@@ -1,0 +1,155 @@
+#include "game_program.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <cstdio>
+
+#include "core/nickname.h"
+#include "core/player_profile.h"
+#include "core/simulation.h"
+#include "game_window.h"
+#include "nickname_page.h"
+#include "score_page.h"
+
+namespace vantu {
+namespace {
+
+constexpr int kStepMilliseconds = 40;
+constexpr int kGameOverMilliseconds = 2500;
+
+}  // namespace
+
+GameProgram::GameProgram(std::filesystem::path programFolder)
+    : programFolder_(std::move(programFolder)),
+      server_(ReadScoreServerSettings(programFolder_ / kScoreServerFileName)),
+      openAddress_([](const QUrl& address) { QDesktopServices::openUrl(address); }),
+      tellRefusal_(&GameProgram::ShowRefusalBox) {
+    frmFirst_ = std::make_unique<NicknamePage>();
+    frmExplain_ = std::make_unique<ScorePage>();
+    frmGame_ = std::make_unique<GameWindow>();
+    // The game window opens centred; the score page opens where the game window would.
+    frmFirst_->move(frmFirst_->centredPlace());
+    frmGame_->move(frmGame_->centredPlace());
+
+    timer1_.setInterval(kStepMilliseconds);
+    timer1_.setTimerType(Qt::PreciseTimer);
+    timer2_.setInterval(kGameOverMilliseconds);
+    connect(&timer1_, &QTimer::timeout, this, &GameProgram::step);
+    connect(&timer2_, &QTimer::timeout, this, &GameProgram::endTimerTick);
+
+    connect(frmFirst_.get(), &NicknamePage::confirmed, this, &GameProgram::confirmNickname);
+    connect(frmExplain_.get(), &ScorePage::playRequested, this, &GameProgram::play);
+    connect(frmExplain_.get(), &ScorePage::submitRequested, this, &GameProgram::submitScore);
+    for (PageFrame* window :
+         std::initializer_list<PageFrame*>{frmFirst_.get(), frmExplain_.get(), frmGame_.get()}) {
+        connect(window, &PageFrame::closedByUser, this, &GameProgram::endGameProgram);
+    }
+}
+
+GameProgram::~GameProgram() = default;
+
+void GameProgram::start() {
+    nickname_.clear();
+    game_.state.best = 0;
+    nickname_ = ReadPlayerProfile(programFolder_ / kProfileFileName);
+    validateNickname();
+    frmFirst_->show();
+    frmFirst_->activateWindow();
+    frmFirst_->pseudoBox()->setFocus();
+}
+
+void GameProgram::validateNickname() {
+    nickname_ = ValidateNickname(nickname_);
+    frmFirst_->pseudoBox()->setText(QString::fromStdString(nickname_));
+}
+
+void GameProgram::confirmNickname() {
+    nickname_ = frmFirst_->pseudoBox()->text().toStdString();
+    validateNickname();
+    if (nickname_.empty()) {
+        tellRefusal_(frmFirst_.get());
+        return;
+    }
+    if (!WritePlayerProfile(programFolder_ / kProfileFileName, nickname_)) {
+        // The game goes on; only the nickname will not be remembered next time.
+        std::fprintf(stderr, "Vantu_1: cannot write %s\n",
+                     (programFolder_ / kProfileFileName).string().c_str());
+    }
+    showScorePage();
+    frmFirst_->hide();
+}
+
+void GameProgram::ShowRefusalBox(QWidget* owner) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vantu"),
+                    QStringLiteral("    Ton pseudo n'a pas une forme autorisée.    "),
+                    QMessageBox::Ok, owner);
+    box.exec();
+}
+
+void GameProgram::showScorePage() {
+    frmExplain_->move(frmGame_->pos());
+    frmExplain_->showScores(game_.state.score, game_.state.best);
+    frmExplain_->show();
+    frmExplain_->activateWindow();
+    frmExplain_->setFocus();
+}
+
+void GameProgram::play() {
+    NewGame(game_, *this);
+    DrawGame(game_);
+    frmGame_->showScene(game_.scene);
+    frmGame_->move(frmExplain_->pos());
+    frmGame_->show();
+    frmGame_->activateWindow();
+    frmGame_->setFocus();
+    timer1_.start();
+    timer2_.stop();
+    frmExplain_->hide();
+}
+
+void GameProgram::submitScore() {
+    const std::string address = BuildScoreAddress(nickname_, game_.state.score, server_);
+    openAddress_(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+}
+
+void GameProgram::endGameProgram() {
+    timer1_.stop();
+    timer2_.stop();
+    frmExplain_->hide();
+    frmFirst_->hide();
+    frmGame_->hide();
+    emit ended();
+    QCoreApplication::quit();
+}
+
+void GameProgram::step() {
+    GameTick(game_, *this);
+    frmGame_->showScene(game_.scene);
+}
+
+void GameProgram::endTimerTick() {
+    timer2_.stop();
+    showScorePage();
+    frmGame_->hide();
+}
+
+HeldKeys GameProgram::ReadHeldKeys() {
+    return frmGame_->heldKeys();
+}
+
+void GameProgram::RestartRandom() {
+    random_.RestartFromClock();
+}
+
+float GameProgram::NextRandom() {
+    return random_.Next();
+}
+
+void GameProgram::GameEnded() {
+    timer1_.stop();
+    timer2_.start();
+}
+
+}  // namespace vantu

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "page_frame.h"
+
+class QLabel;
+
+namespace vantu {
+
+class PageButton;
+
+// frmExplain: the rules picture, the last and best scores, "Jouer" and the score submission.
+class ScorePage : public PageFrame {
+    Q_OBJECT
+  public:
+    explicit ScorePage(QWidget* parent = nullptr);
+
+    void showScores(std::int32_t last, std::int32_t best);
+
+    QLabel* lastScoreLabel() const { return lblScore_; }
+    QLabel* bestScoreLabel() const { return lblBest_; }
+    PageButton* playButton() const { return cmdPlay_; }
+    PageButton* netButton() const { return cmdNet_; }
+
+  signals:
+    void playRequested();
+    void submitRequested();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+  private:
+    void highlight(PageButton* hovered);
+
+    QLabel* lblBest_;
+    QLabel* lblScore_;
+    PageButton* cmdPlay_;
+    PageButton* cmdNet_;
+};
+
+}  // namespace vantu

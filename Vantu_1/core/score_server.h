@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vantu {
+
+inline constexpr const char* kScoreServerFileName = "vantu_server.ini";
+
+// Where scores are sent and the constants of the check number the server expects. They live in
+// "vantu_server.ini" beside the program so the server can change without a new build.
+struct ScoreServerSettings {
+    std::string host = "www.vantu.example";
+    std::int32_t modulus1 = 65521;  // M1
+    std::int32_t modulus2 = 32749;  // M2
+    std::int32_t offset = 1000;     // K
+};
+
+// Reads the keys ScoreHost, CheckModulus1, CheckModulus2 and CheckOffset; a missing file, a
+// missing key or a value out of range keeps the built-in value of that key.
+ScoreServerSettings ReadScoreServerSettings(const std::filesystem::path& path);
+
+// The file as shipped, holding the built-in values.
+bool WriteScoreServerSettings(const std::filesystem::path& path,
+                              const ScoreServerSettings& settings);
+
+// V = ((L * ((L + S) mod M1)) mod M2) + K, with L the nickname's length and S the score.
+std::int32_t ScoreCheckNumber(std::string_view nickname, std::int32_t score,
+                              const ScoreServerSettings& settings);
+
+// "http://" + host + "/vantu1_top20.php?" + nickname + "&" + score + "&" + check number.
+std::string BuildScoreAddress(std::string_view nickname, std::int32_t score,
+                              const ScoreServerSettings& settings);
+
+}  // namespace vantu
