@@ -62,6 +62,14 @@ std::string DefaultInstallPath() {
     return HomeFolder() + "/.local/opt/" + kProductName;
 }
 
+void CreateParentOfDefaultInstallPath(const std::string& installPath) {
+    if (installPath == DefaultInstallPath()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(installPath).parent_path(),
+                                            ignored);
+    }
+}
+
 std::string DefaultSystemFolder() {
     return EnvOr("XDG_DATA_HOME", HomeFolder() + "/.local/share") + "/icons/hicolor/256x256/apps";
 }

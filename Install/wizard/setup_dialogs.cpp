@@ -1,0 +1,22 @@
+#include "wizard/setup_dialogs.h"
+
+namespace ostrel {
+
+SetupDialogs SetupDialogs::MessageBoxes() {
+    SetupDialogs dialogs;
+    dialogs.AskYesNo = [](QWidget* parent, const QString& text, const QString& title,
+                          QMessageBox::Icon icon) {
+        QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes;
+    };
+    dialogs.ShowError = [](QWidget* parent, const QString& text, const QString& title) {
+        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
+    return dialogs;
+}
+
+}  // namespace ostrel
