@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include "wizard/twips.h"
 
@@ -12,6 +14,23 @@ namespace ostrel {
 namespace {
 
 constexpr int kIndent = 12;
+constexpr int kDepthRole = Qt::UserRole + 1;
+
+// Draws each entry indented by its depth in the folder tree, icon included.
+class IndentedFolderDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented = option;
+        indented.rect.setLeft(option.rect.left() + index.data(kDepthRole).toInt() * kIndent);
+        // The selection covers the whole row, as in a folder tree.
+        if (option.state & QStyle::State_Selected) {
+            painter->fillRect(option.rect, option.palette.highlight());
+        }
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+};
 
 // Kernel and container pseudo file systems that hold no user folders.
 bool IsUserVolume(const QStorageInfo& volume) {
@@ -33,6 +52,7 @@ QString VolumeRootOf(const QString& folder) {
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
     setObjectName(QStringLiteral("dirList"));
     setUniformItemSizes(true);
+    setItemDelegate(new IndentedFolderDelegate(this));
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         emit folderClicked(item->data(Qt::UserRole).toString());
     });
@@ -62,17 +82,18 @@ bool FolderList::setCurrentFolder(const QString& folder) {
     QListWidgetItem* current = nullptr;
     for (const QString& step : chain) {
         const QString name = QDir(step).isRoot() ? step : QFileInfo(step).fileName();
-        auto* item = new QListWidgetItem(opened, QString(depth * 2, QLatin1Char(' ')) + name, this);
+        auto* item = new QListWidgetItem(opened, name, this);
         item->setData(Qt::UserRole, step);
+        item->setData(kDepthRole, depth);
         current = item;
         ++depth;
     }
     const QStringList children =
         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& child : children) {
-        auto* item =
-            new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + child, this);
+        auto* item = new QListWidgetItem(closed, child, this);
         item->setData(Qt::UserRole, dir.filePath(child));
+        item->setData(kDepthRole, depth);
     }
     currentFolder_ = path;
     setCurrentItem(current);

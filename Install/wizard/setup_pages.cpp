@@ -75,11 +75,13 @@ ShortcutsPage::ShortcutsPage(const QString& caption, const QString& productName)
     frame->setFont(frameFont);
 
     auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(Px(180), Px(120), Px(120), Px(120));
+    layout->setContentsMargins(Px(120), Px(90), Px(15), Px(90));
+    // The check boxes keep the small dialog font rather than the frame's title font.
+    const QFont boxFont = DialogFont();
     const auto box = [&](const QString& text, const char* name, bool checked) {
         auto* check = new QCheckBox(text, frame);
         check->setObjectName(QLatin1String(name));
-        check->setFont(QApplication::font());  // the frame's title font is not theirs
+        check->setFont(boxFont);
         check->setChecked(checked);
         layout->addWidget(check);
         return check;
@@ -107,6 +109,7 @@ LogPage::LogPage(const QString& caption, const ShortcutsPage& shortcuts,
     txtLog_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtLog_->setFocusPolicy(Qt::NoFocus);
+    txtLog_->setFont(DialogFont());
     QPalette face = txtLog_->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
     txtLog_->setPalette(face);

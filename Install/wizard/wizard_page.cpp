@@ -35,6 +35,14 @@ QFont PageFont(double pointSize, bool bold, bool italic) {
     return font;
 }
 
+QFont DialogFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8);
+    font.setBold(false);
+    return font;
+}
+
 WizardPage::WizardPage(const QString& caption, const QString& defaultCaption, bool hasCancel)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(caption);
