@@ -11,6 +11,7 @@ namespace ostrel {
 QString ForeignFolderQuestion(const QString& folder, const QString& productName) {
     return QStringLiteral(
                "   The folder %1 already holds other files.   \r\n"
+               "   Uninstall would remove them together with %2.   \r\n"
                "   Install %2 there all the same ?   ")
         .arg(folder, productName);
 }

@@ -75,6 +75,9 @@ int RunSilentInstall(const std::vector<std::string>& arguments, ComponentRegistr
     if (!force && IsForeignNonEmptyFolder(context.InstallPath)) {
         std::cerr << "   The folder " << context.InstallPath
                   << " already holds other files.   \n"
+                     "   Uninstall would remove them together with "
+                  << context.ProductName
+                  << ".   \n"
                      "   Use --force to install there all the same.   \n";
         return kSilentCopyFailed;
     }
