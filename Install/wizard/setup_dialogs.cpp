@@ -8,7 +8,8 @@ SetupDialogs SetupDialogs::MessageBoxes() {
                           QMessageBox::Icon icon) {
         QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
         box.setTextFormat(Qt::PlainText);
-        box.setDefaultButton(QMessageBox::Yes);
+        // A warning asks about a risk: Enter must not take it.
+        box.setDefaultButton(icon == QMessageBox::Warning ? QMessageBox::No : QMessageBox::Yes);
         return box.exec() == QMessageBox::Yes;
     };
     dialogs.ShowError = [](QWidget* parent, const QString& text, const QString& title) {
