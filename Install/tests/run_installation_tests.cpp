@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/run_installation.h"
+#include "engine/uninstall_list.h"
+#include "install_test_support.h"
+
+namespace fs = std::filesystem;
+using namespace ostrel;
+using namespace ostrel::testing;
+
+namespace {
+
+const std::vector<std::string> kPayloadNames = {"ostrel.png", "Ostr0.dat", "Ostrel.pdf",
+                                                "Ostr1.dat", "uninst.dat"};
+
+class RunInstallationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        source_ = temp_.path() / "medium";
+        system_ = temp_.path() / "share/icons/hicolor/256x256/apps";
+        home_ = temp_.path() / "home";
+        fs::create_directories(source_);
+        fs::create_directories(home_ / "Desktop");
+        host_.folders = SpecialFolders{(home_ / "Desktop").string(),
+                                       (home_ / ".local/share/applications").string(),
+                                       (home_ / ".config/autostart").string()};
+    }
+
+    void WritePayload() {
+        for (const std::string& name : kPayloadNames) {
+            WriteFile(source_ / name, "payload of " + name);
+        }
+    }
+
+    void WriteSkins(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            WriteFile(source_ / name, "skin " + name);
+        }
+    }
+
+    InstallContext Context(const fs::path& installPath) {
+        return MakeInstallContext(source_.string(), installPath.string(), system_.string());
+    }
+
+    InstallOutcome Install(const fs::path& installPath) {
+        context_ = Context(installPath);
+        return RunInstallation(context_, host_, registrar_);
+    }
+
+    TempFolder temp_;
+    fs::path source_, system_, home_;
+    RecordingHost host_;
+    FakeRegistrar registrar_;
+    InstallContext context_;
+};
+
+TEST_F(RunInstallationTest, FirstInstallationLogsEveryStepAndInstallsTheLayout) {
+    WritePayload();
+    WriteSkins({"blue.os0", "blue.bm0", "green.os0", "green.bm0", "red.os0", "red.bm0"});
+    const fs::path target = temp_.path() / "opt/Ostrel";
+    fs::create_directories(target.parent_path());
+
+    EXPECT_EQ(Install(target), InstallOutcome::Complete);
+
+    const std::vector<std::string> expected = {
+        "",
+        "",
+        "Checking necessary files...  done",
+        "",
+        "Creating directories...  done",
+        "",
+        "Registering components...",
+        "  - ostrel.png : registering",
+        "",
+        "Copying files...  done",
+        "",
+        "Creating required shortcuts (if any)...  done",
+        "",
+        "Copying skins...",
+        "  - 3 skins found",
+        "",
+        "INSTALLATION COMPLETE",
+    };
+    EXPECT_EQ(SplitCrLf(host_.log), expected);
+    EXPECT_TRUE(host_.errors.empty());
+    EXPECT_TRUE(host_.finishEnabled);
+    EXPECT_EQ(host_.finishCaption, "Next >");
+    EXPECT_EQ(host_.shortcutCalls, 1);
+
+    EXPECT_EQ(FolderNames(target),
+              (std::vector<std::string>{"Ostrel", "Ostrel.manifest", "Ostrel.pdf", "Uninstall",
+                                        "skins", "uninstall.dat"}));
+    EXPECT_EQ(FolderNames(target / "skins"),
+              (std::vector<std::string>{"blue.bmp", "blue.osk", "green.bmp", "green.osk", "red.bmp",
+                                        "red.osk"}));
+    EXPECT_EQ(ReadFile(target / "Ostrel"), "payload of Ostr0.dat");
+    EXPECT_EQ(ReadFile(target / "skins/blue.osk"), "skin blue.os0");
+    EXPECT_EQ(ReadFile(system_ / "ostrel.png"), "payload of ostrel.png");
+    EXPECT_EQ(registrar_.registered, std::vector<fs::path>{system_ / "ostrel.png"});
+    // Both programs are runnable even though the payload files were not.
+    EXPECT_NE(fs::status(target / "Ostrel").permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_NE(fs::status(target / "Uninstall").permissions() & fs::perms::owner_exec,
+              fs::perms::none);
+
+    const UninstallList list = ReadUninstallList(target / "uninstall.dat");
+    EXPECT_EQ(list.ProductName, "Ostrel");
+    EXPECT_EQ(list.InstallFolder, target.string());
+    EXPECT_EQ(list.ProgramGroupFolder, (home_ / ".local/share/applications/Ostrel").string());
+}
+
+TEST_F(RunInstallationTest, EveryMissingFileIsListedAndNothingIsCreated) {
+    const fs::path target = temp_.path() / "Ostrel";
+    EXPECT_EQ(Install(target), InstallOutcome::FilesMissing);
+
+    std::string expected = "\r\n\r\nChecking necessary files...";
+    for (const std::string& name : kPayloadNames) {
+        expected += "\r\n  ERROR : " + name + " is missing";
+    }
+    EXPECT_EQ(host_.log, expected);
+    EXPECT_EQ(host_.errors,
+              std::vector<std::string>{"Install error|    Some files are missing - see log    "});
+    EXPECT_EQ(host_.finishCaption, "Finish");
+    EXPECT_TRUE(host_.finishEnabled);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(system_));
+    EXPECT_TRUE(registrar_.registered.empty());
+    EXPECT_EQ(host_.shortcutCalls, 0);
+}
+
+TEST_F(RunInstallationTest, OneMissingFileIsNamedAlone) {
+    for (const std::string& missing : kPayloadNames) {
+        fs::remove_all(source_);
+        fs::create_directories(source_);
+        WritePayload();
+        fs::remove(source_ / missing);
+        // A folder of the name does not stand in for the payload file.
+        fs::create_directory(source_ / missing);
+        host_ = RecordingHost{};
+        EXPECT_EQ(Install(temp_.path() / "Ostrel"), InstallOutcome::FilesMissing);
+        EXPECT_EQ(host_.log,
+                  "\r\n\r\nChecking necessary files...\r\n  ERROR : " + missing + " is missing");
+        fs::remove(source_ / missing);
+    }
+}
+
+TEST_F(RunInstallationTest, ComponentDateRuleDecidesCopyAndRegistration) {
+    struct Case {
+        const char* what;
+        int targetDay;  // day of January 2024 of the installed component; the source has the 15th
+        int targetHour;
+        bool forced;
+        const char* line;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"older, not forced", 10, 12, false,
+         "  - ostrel.png : a previous version has been found and left unchanged", false},
+        {"older, forced", 10, 12, true,
+         "  - ostrel.png : a previous version has been found and updated", true},
+        {"same day, other hour", 15, 3, true, "  - ostrel.png : has been found and left unchanged",
+         false},
+        {"newer", 20, 12, true,
+         "  - ostrel.png : a recent version has been found and left unchanged", false},
+    };
+    WritePayload();
+    SetFileDate(source_ / "ostrel.png", 2024, 1, 15, 18);
+    fs::create_directories(system_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(system_ / "ostrel.png", "installed earlier");
+        SetFileDate(system_ / "ostrel.png", 2024, 1, c.targetDay, c.targetHour);
+        host_ = RecordingHost{};
+        registrar_ = FakeRegistrar{};
+        context_ = Context(temp_.path() / "Ostrel");
+        context_.Payload.InstalledNames[1] = c.forced ? "forced" : "";
+        ASSERT_EQ(RunInstallation(context_, host_, registrar_), InstallOutcome::Complete);
+
+        const std::vector<std::string> lines = SplitCrLf(host_.log);
+        ASSERT_GE(lines.size(), 9u);
+        EXPECT_EQ(lines[6], "Registering components...");
+        EXPECT_EQ(lines[7], c.line);
+        EXPECT_EQ(lines[8], "");
+        EXPECT_EQ(ReadFile(system_ / "ostrel.png"),
+                  c.replaced ? "payload of ostrel.png" : "installed earlier");
+        EXPECT_EQ(registrar_.registered.size(), c.replaced ? 1u : 0u);
+    }
+}
+
+TEST_F(RunInstallationTest, CopyFailureStopsBeforeShortcutsSkinsAndList) {
+    WritePayload();
+    WriteSkins({"blue.os0", "blue.bm0"});
+    const fs::path target = temp_.path() / "opt/Ostrel";
+    fs::create_directories(target / "skins");
+    // A folder where the manifest must go cannot be replaced by a file.
+    fs::create_directory(target / "Ostrel.manifest");
+
+    EXPECT_EQ(Install(target), InstallOutcome::CopyFailed);
+
+    const std::vector<std::string> lines = SplitCrLf(host_.log);
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[9], "Copying files...");
+    EXPECT_EQ(lines[10], "  - Ostrel.manifest : ERROR, existing file probably in use");
+    EXPECT_EQ(host_.errors,
+              std::vector<std::string>{"Install error|    Error while copying - see log    "});
+    EXPECT_EQ(host_.finishCaption, "Finish");
+    EXPECT_TRUE(host_.finishEnabled);
+    EXPECT_EQ(host_.shortcutCalls, 0);
+    // What came before the failing copy stays; nothing after it happened.
+    EXPECT_EQ(FolderNames(target),
+              (std::vector<std::string>{"Ostrel", "Ostrel.manifest", "Ostrel.pdf", "skins"}));
+    EXPECT_TRUE(FolderNames(target / "skins").empty());
+    EXPECT_TRUE(fs::exists(system_ / "ostrel.png"));
+}
+
+TEST_F(RunInstallationTest, FolderWhoseParentIsMissingFailsAtTheFirstProgramFile) {
+    WritePayload();
+    EXPECT_EQ(Install(temp_.path() / "no/such/Ostrel"), InstallOutcome::CopyFailed);
+    const std::vector<std::string> lines = SplitCrLf(host_.log);
+    EXPECT_EQ(lines[4], "Creating directories...  done");
+    EXPECT_EQ(lines.back(), "  - Ostrel : ERROR, existing file probably in use");
+}
+
+TEST_F(RunInstallationTest, EarlierInstallationIsReusedAndItsFilesReplaced) {
+    WritePayload();
+    const fs::path target = temp_.path() / "Ostrel";
+    ASSERT_EQ(Install(target), InstallOutcome::Complete);
+    WriteFile(target / "ostrel.ini", "kept=1");
+    WriteFile(source_ / "Ostr0.dat", "newer program");
+    host_ = RecordingHost{};
+
+    ASSERT_EQ(Install(target), InstallOutcome::Complete);
+    EXPECT_EQ(SplitCrLf(host_.log)[7], "  - ostrel.png : has been found and left unchanged");
+    EXPECT_EQ(ReadFile(target / "Ostrel"), "newer program");
+    EXPECT_EQ(ReadFile(target / "ostrel.ini"), "kept=1");
+}
+
+TEST_F(RunInstallationTest, SkinsAreRenamedAndOnlyDescriptionsCounted) {
+    struct Case {
+        std::vector<std::string> files;
+        std::string countLine;
+        std::vector<std::string> installed;
+    };
+    const Case cases[] = {
+        {{"blue.os0", "blue.bm0"}, "  - 1 skins found", {"blue.bmp", "blue.osk"}},
+        {{"a.bm0", "b.bm0"}, "  - 0 skins found", {"a.bmp", "b.bmp"}},
+        // Matching ignores letter case; only the last character is replaced.
+        {{"Night.OS0", "Night.BM0", "notes.txt", ".hidden.os0"},
+         "  - 1 skins found",
+         {"Night.BMp", "Night.OSk"}},
+        {{}, "  - 0 skins found", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.countLine);
+        fs::remove_all(source_);
+        fs::create_directories(source_);
+        WritePayload();
+        WriteSkins(c.files);
+        const fs::path target = temp_.path() / "Ostrel";
+        fs::remove_all(target);
+        host_ = RecordingHost{};
+        ASSERT_EQ(Install(target), InstallOutcome::Complete);
+        const std::vector<std::string> lines = SplitCrLf(host_.log);
+        EXPECT_EQ(lines[13], "Copying skins...");
+        EXPECT_EQ(lines[14], c.countLine);
+        EXPECT_EQ(FolderNames(target / "skins"), c.installed);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "wizard/setup_pages.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "wizard/twips.h"
+
+namespace ostrel {
+namespace {
+
+const QString kNext = QStringLiteral("Next >");
+
+QString FromStd(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+AboutPage::AboutPage(const QString& caption, const QString& productName)
+    : WizardPage(caption, kNext, true) {
+    defaultButton()->setObjectName(QStringLiteral("cmdInstall"));
+    const auto centred = [this](const QString& text, const QFont& font, int top) {
+        auto* label = new QLabel(text, this);
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(font);
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(Px(2130), Px(top), Px(4095), Px(345));
+        return label;
+    };
+    centred(tr("This assistant will install"), PageFont(9.75, true), 2625)
+        ->setObjectName(QStringLiteral("Label1"));
+    QLabel* name = centred(productName, PageFont(14.25, true, true), 3225);
+    name->setObjectName(QStringLiteral("Label2"));
+    QPalette green = name->palette();
+    green.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x00));  // &H00008000&
+    name->setPalette(green);
+    centred(tr("on your system."), PageFont(9.75, true), 3810)
+        ->setObjectName(QStringLiteral("Label3"));
+}
+
+FolderPage::FolderPage(const QString& caption, const QString& productName)
+    : WizardPage(caption, kNext, true) {
+    defaultButton()->setObjectName(QStringLiteral("cmdInstall"));
+    addLabel(tr("Installation path :"), 9.75, 2295, 885)->setObjectName("Label5");
+    txtInstallPath_ = new QLineEdit(this);
+    txtInstallPath_->setObjectName(QStringLiteral("txtInstallPath"));
+    txtInstallPath_->setGeometry(Px(2295), Px(1215), Px(3480), Px(300));
+    addLabel(tr("Change installation path ..."), 9.75, 2295, 1815)->setObjectName("Label1");
+
+    chooser_ = new FolderChooser(this);
+    chooser_->move(Px(2175), Px(2145));
+    connect(chooser_->folders(), &FolderList::folderClicked, this,
+            [this, productName](const QString& folder) {
+                const QString path = folder.endsWith(QLatin1Char('/'))
+                                         ? folder + productName
+                                         : folder + QLatin1Char('/') + productName;
+                txtInstallPath_->setText(path);
+                emit installPathChosen(path);
+            });
+}
+
+ShortcutsPage::ShortcutsPage(const QString& caption, const QString& productName)
+    : WizardPage(caption, kNext, true) {
+    defaultButton()->setObjectName(QStringLiteral("cmdInstall"));
+    addLabel(tr("Shortcuts to create ?"), 9.75, 2445, 2715)->setObjectName("Label5");
+
+    auto* frame = new QGroupBox(QLatin1Char(' ') + productName + QLatin1Char(' '), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setGeometry(Px(2445), Px(3030), Px(3150), Px(1875));
+    QFont frameFont(QStringLiteral("MS Sans Serif"));
+    frameFont.setStyleHint(QFont::SansSerif);
+    frameFont.setPointSize(12);
+    frameFont.setBold(true);
+    frame->setFont(frameFont);
+
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(Px(120), Px(90), Px(15), Px(90));
+    // The check boxes keep the small dialog font rather than the frame's title font.
+    const QFont boxFont = DialogFont();
+    const auto box = [&](const QString& text, const char* name, bool checked) {
+        auto* check = new QCheckBox(text, frame);
+        check->setObjectName(QLatin1String(name));
+        check->setFont(boxFont);
+        check->setChecked(checked);
+        layout->addWidget(check);
+        return check;
+    };
+    const ShortcutChoices defaults;
+    chkDesktop_ = box(tr("desktop shortcut"), "chkDesktop", defaults.Desktop);
+    chkStartup_ = box(tr("startup shortcut"), "chkStartup", defaults.Startup);
+    chkStart_ = box(tr("start menu group and shortcuts"), "chkStart", defaults.StartMenu);
+}
+
+ShortcutChoices ShortcutsPage::choices() const {
+    return {chkDesktop_->isChecked(), chkStartup_->isChecked(), chkStart_->isChecked()};
+}
+
+LogPage::LogPage(const QString& caption, const ShortcutsPage& shortcuts,
+                 const SetupDialogs& dialogs)
+    : WizardPage(caption, kNext, false), shortcuts_(shortcuts), dialogs_(dialogs) {
+    defaultButton()->setObjectName(QStringLiteral("cmdFinish"));
+    defaultButton()->setEnabled(false);
+    txtLog_ = new QPlainTextEdit(this);
+    txtLog_->setObjectName(QStringLiteral("txtLog"));
+    txtLog_->setGeometry(Px(2235), Px(615), Px(3600), Px(5760));
+    txtLog_->setReadOnly(true);
+    txtLog_->setFrameShape(QFrame::NoFrame);
+    txtLog_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtLog_->setFocusPolicy(Qt::NoFocus);
+    txtLog_->setFont(DialogFont());
+    QPalette face = txtLog_->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Button));
+    txtLog_->setPalette(face);
+}
+
+void LogPage::AppendLog(std::string_view piece) {
+    log_ += piece;
+    QString shown = QString::fromStdString(log_);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    txtLog_->setPlainText(shown);
+    // The installation holds the event loop; draw each step as it is reported.
+    txtLog_->repaint();
+}
+
+void LogPage::SetFinishCaption(std::string_view caption) {
+    defaultButton()->setText(FromStd(caption));
+}
+
+void LogPage::EnableFinish() {
+    defaultButton()->setEnabled(true);
+    defaultButton()->setFocus();
+}
+
+void LogPage::ShowError(std::string_view text, std::string_view title) {
+    dialogs_.ShowError(this, FromStd(text), FromStd(title));
+}
+
+void LogPage::CreateShortcuts(InstallContext& context) {
+    ostrel::CreateShortcuts(context, shortcuts_.choices(), ThisAccountsSpecialFolders());
+}
+
+EndPage::EndPage(const QString& caption) : WizardPage(caption, tr("Finish"), false) {
+    defaultButton()->setObjectName(QStringLiteral("cmdFinish"));
+    auto* label = new QLabel(tr("Installation complete !"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(PageFont(12, true));
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(Px(2685), Px(3420), Px(2760), Px(480));
+}
+
+std::optional<SpecialFolders> ThisAccountsSpecialFolders() {
+    return LocateSpecialFolders(
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString());
+}
+
+}  // namespace ostrel

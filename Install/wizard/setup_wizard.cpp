@@ -1,0 +1,121 @@
+#include "wizard/setup_wizard.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "engine/file_operations.h"
+#include "engine/run_installation.h"
+
+namespace ostrel {
+
+QString ForeignFolderQuestion(const QString& folder, const QString& productName) {
+    return QStringLiteral(
+               "   The folder %1 already holds other files.   \r\n"
+               "   Uninstall would remove them together with %2.   \r\n"
+               "   Install %2 there all the same ?   ")
+        .arg(folder, productName);
+}
+
+SetupWizard::SetupWizard(InstallContext context, ComponentRegistrar& registrar,
+                         SetupDialogs dialogs)
+    : context_(std::move(context)), registrar_(registrar), dialogs_(std::move(dialogs)) {
+    const QString product = QString::fromStdString(context_.ProductName);
+    const QString caption = product + QStringLiteral(" install");
+    frmAbout_ = std::make_unique<AboutPage>(caption, product);
+    frmInstall_ = std::make_unique<FolderPage>(caption, product);
+    frmShort_ = std::make_unique<ShortcutsPage>(caption, product);
+    frmLog_ = std::make_unique<LogPage>(caption, *frmShort_, dialogs_);
+    frmEnd_ = std::make_unique<EndPage>(caption);
+
+    frmInstall_->pathBox()->setText(QString::fromStdString(context_.InstallPath));
+    frmInstall_->chooser()->folders()->setCurrentFolder(QDir::currentPath());
+
+    connect(frmAbout_->defaultButton(), &QPushButton::clicked, this,
+            [this] { moveOn(frmAbout_.get(), frmInstall_.get()); });
+    connect(frmInstall_.get(), &FolderPage::installPathChosen, this,
+            [this](const QString& path) { context_.InstallPath = path.toStdString(); });
+    connect(frmInstall_->defaultButton(), &QPushButton::clicked, this,
+            [this] { leaveFolderPage(); });
+    connect(frmShort_->defaultButton(), &QPushButton::clicked, this,
+            [this] { leaveShortcutsPage(); });
+    connect(frmLog_->defaultButton(), &QPushButton::clicked, this, [this] { leaveLogPage(); });
+    connect(frmEnd_->defaultButton(), &QPushButton::clicked, this, [this] { endSetup(); });
+
+    for (WizardPage* page :
+         {static_cast<WizardPage*>(frmAbout_.get()), static_cast<WizardPage*>(frmInstall_.get()),
+          static_cast<WizardPage*>(frmShort_.get())}) {
+        connect(page->cancelButton(), &QPushButton::clicked, this,
+                [this, page] { askToCancel(page); });
+        connect(page, &WizardPage::closeRequested, this, [this, page] { askToCancel(page); });
+    }
+    connect(frmLog_.get(), &WizardPage::closeRequested, this, [this] {
+        if (frmLog_->defaultButton()->isEnabled()) {
+            frmLog_->defaultButton()->click();
+        }
+    });
+    connect(frmEnd_.get(), &WizardPage::closeRequested, this, [this] { endSetup(); });
+}
+
+SetupWizard::~SetupWizard() = default;
+
+void SetupWizard::start() {
+    frmAbout_->showCentred();
+}
+
+void SetupWizard::moveOn(WizardPage* from, WizardPage* to) {
+    from->hide();
+    to->showCentred();
+}
+
+void SetupWizard::askToCancel(WizardPage* page) {
+    if (dialogs_.AskYesNo(page, QStringLiteral("   Abort installation ?   "),
+                          QStringLiteral("Please confirm"), QMessageBox::NoIcon)) {
+        endSetup();
+    }
+}
+
+void SetupWizard::leaveFolderPage() {
+    // Made absolute so that the removal program, started elsewhere, finds the same folder.
+    const std::string typed = frmInstall_->pathBox()->text().toStdString();
+    const std::string path = NormalizeInstallPath(typed);
+    if (IsForeignNonEmptyFolder(path) &&
+        !dialogs_.AskYesNo(frmInstall_.get(),
+                           ForeignFolderQuestion(QString::fromStdString(path),
+                                                 QString::fromStdString(context_.ProductName)),
+                           QStringLiteral("Please confirm"), QMessageBox::Warning)) {
+        return;
+    }
+    context_.InstallPath = path;
+    moveOn(frmInstall_.get(), frmShort_.get());
+}
+
+void SetupWizard::leaveShortcutsPage() {
+    if (installing_) {
+        return;
+    }
+    installing_ = true;
+    moveOn(frmShort_.get(), frmLog_.get());
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    CreateParentOfDefaultInstallPath(context_.InstallPath);
+    RunInstallation(context_, *frmLog_, registrar_);
+}
+
+void SetupWizard::leaveLogPage() {
+    if (frmLog_->defaultButton()->text() == QStringLiteral("Finish")) {
+        endSetup();
+    } else {
+        moveOn(frmLog_.get(), frmEnd_.get());
+    }
+}
+
+void SetupWizard::endSetup() {
+    for (QWidget* page :
+         {static_cast<QWidget*>(frmAbout_.get()), static_cast<QWidget*>(frmInstall_.get()),
+          static_cast<QWidget*>(frmShort_.get()), static_cast<QWidget*>(frmLog_.get()),
+          static_cast<QWidget*>(frmEnd_.get())}) {
+        page->hide();
+    }
+    emit setupEnded();
+}
+
+}  // namespace ostrel

@@ -1,0 +1,99 @@
+#include "wizard/silent_install.h"
+
+#include <QStandardPaths>
+#include <iostream>
+
+#include "engine/file_operations.h"
+#include "engine/run_installation.h"
+#include "engine/shortcuts.h"
+#include "wizard/setup_pages.h"
+
+namespace ostrel {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: Install [--silent [--path DIR] [--no-desktop] [--startup] [--no-menu] [--force]]\n";
+
+class ConsoleHost : public InstallHost {
+  public:
+    explicit ConsoleHost(ShortcutChoices choices) : choices_(choices) {}
+    void AppendLog(std::string_view piece) override { std::cout << piece << std::flush; }
+    void SetFinishCaption(std::string_view) override {}
+    void EnableFinish() override {}
+    void ShowError(std::string_view text, std::string_view) override { std::cerr << text << '\n'; }
+    void CreateShortcuts(InstallContext& context) override {
+        ostrel::CreateShortcuts(context, choices_, ThisAccountsSpecialFolders());
+    }
+
+  private:
+    ShortcutChoices choices_;
+};
+
+}  // namespace
+
+bool WantsSilentInstall(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--silent") {
+            return true;
+        }
+    }
+    return false;
+}
+
+int RunSilentInstall(const std::vector<std::string>& arguments, ComponentRegistrar& registrar) {
+    std::string path = DefaultInstallPath();
+    ShortcutChoices choices;
+    bool force = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--silent") {
+        } else if (argument == "--path" && i + 1 < arguments.size()) {
+            path = arguments[++i];
+        } else if (argument.rfind("--path=", 0) == 0) {
+            path = argument.substr(7);
+        } else if (argument == "--no-desktop") {
+            choices.Desktop = false;
+        } else if (argument == "--startup") {
+            choices.Startup = true;
+        } else if (argument == "--no-menu") {
+            choices.StartMenu = false;
+        } else if (argument == "--force") {
+            force = true;
+        } else {
+            std::cerr << "Install: unknown argument " << argument << '\n' << kUsage;
+            return kSilentUsage;
+        }
+    }
+    if (path.empty()) {
+        std::cerr << "Install: the installation folder is empty\n" << kUsage;
+        return kSilentUsage;
+    }
+
+    std::error_code error;
+    InstallContext context = MakeInstallContext(std::filesystem::current_path(error).string(),
+                                                NormalizeInstallPath(path), DefaultSystemFolder());
+    if (!force && IsForeignNonEmptyFolder(context.InstallPath)) {
+        std::cerr << "   The folder " << context.InstallPath
+                  << " already holds other files.   \n"
+                     "   Uninstall would remove them together with "
+                  << context.ProductName
+                  << ".   \n"
+                     "   Use --force to install there all the same.   \n";
+        return kSilentCopyFailed;
+    }
+    CreateParentOfDefaultInstallPath(context.InstallPath);
+    ConsoleHost host(choices);
+    const InstallOutcome outcome = RunInstallation(context, host, registrar);
+    std::cout << "\r\n" << std::flush;
+    switch (outcome) {
+        case InstallOutcome::Complete:
+            return kSilentComplete;
+        case InstallOutcome::FilesMissing:
+            return kSilentFilesMissing;
+        case InstallOutcome::CopyFailed:
+            return kSilentCopyFailed;
+    }
+    return kSilentCopyFailed;
+}
+
+}  // namespace ostrel

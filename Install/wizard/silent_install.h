@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/install_host.h"
+
+namespace ostrel {
+
+// Exit statuses of the unattended installation.
+enum SilentInstallStatus {
+    kSilentComplete = 0,
+    kSilentFilesMissing = 1,
+    kSilentCopyFailed = 2,  // also: a foreign folder refused without --force
+    kSilentUsage = 64,
+};
+
+// Install --silent [--path DIR] [--no-desktop] [--startup] [--no-menu] [--force]: the
+// installation without windows, the log on standard output, message boxes on standard error.
+// The arguments are those after the program name.
+int RunSilentInstall(const std::vector<std::string>& arguments, ComponentRegistrar& registrar);
+
+// True when the arguments ask for the unattended mode.
+bool WantsSilentInstall(const std::vector<std::string>& arguments);
+
+}  // namespace ostrel

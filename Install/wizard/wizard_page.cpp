@@ -1,0 +1,121 @@
+#include "wizard/wizard_page.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+
+#include "wizard/twips.h"
+
+namespace ostrel {
+namespace {
+
+constexpr int kClientWidth = 5985;
+constexpr int kClientHeight = 7485;
+constexpr int kBandWidth = 2145;
+const QColor kBandBorder(0x7f, 0x9d, 0xb9);  // &H00B99D7F&
+
+QPixmap Picture(const QString& resource) {
+    QPixmap picture(resource);
+    picture.setDevicePixelRatio(2.0);  // painted at twice the size
+    return picture;
+}
+
+}  // namespace
+
+QFont PageFont(double pointSize, bool bold, bool italic) {
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QFont DialogFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8);
+    font.setBold(false);
+    return font;
+}
+
+WizardPage::WizardPage(const QString& caption, const QString& defaultCaption, bool hasCancel)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setWindowTitle(caption);
+    setWindowIcon(QIcon(QStringLiteral(":/installer/setup-icon.png")));
+    setFixedSize(Px(kClientWidth), Px(kClientHeight));
+
+    image1_ = new QLabel(this);
+    image1_->setGeometry(Px(270), Px(600), Px(1200), Px(1980));
+    image1_->setPixmap(Picture(QStringLiteral(":/installer/title.png")));
+    image2_ = new QLabel(this);
+    image2_->setGeometry(Px(270), Px(5895), Px(1200), Px(1200));
+    image2_->setPixmap(Picture(QStringLiteral(":/installer/logo.png")));
+
+    if (hasCancel) {
+        cancelButton_ = new QPushButton(tr("Cancel"), this);
+        cancelButton_->setObjectName(QStringLiteral("cmdCancel"));
+        cancelButton_->setGeometry(Px(2955), Px(6885), Px(1410), Px(495));
+        cancelButton_->setAutoDefault(false);
+    }
+    defaultButton_ = new QPushButton(defaultCaption, this);
+    defaultButton_->setGeometry(Px(4470), Px(6885), Px(1410), Px(495));
+    defaultButton_->setDefault(true);
+}
+
+void WizardPage::showCentred() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect place(QPoint(), size());
+        place.moveCenter(screen->availableGeometry().center());
+        move(place.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+    defaultButton_->setFocus();
+}
+
+QLabel* WizardPage::addLabel(const QString& text, double pointSize, int leftTwips, int topTwips) {
+    auto* label = new QLabel(text, this);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(PageFont(pointSize, true));
+    label->move(Px(leftTwips), Px(topTwips));
+    label->adjustSize();
+    return label;
+}
+
+void WizardPage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRectF band(1, 1, Px(kBandWidth) - 2, height() - 2);
+    QLinearGradient fill(band.topLeft(), band.bottomLeft());
+    fill.setColorAt(0, QColor(0xff, 0xff, 0xff));
+    fill.setColorAt(1, QColor(0xe4, 0xec, 0xf4));
+    painter.setPen(QPen(kBandBorder, 2));
+    painter.setBrush(fill);
+    painter.drawRect(band);
+}
+
+void WizardPage::closeEvent(QCloseEvent* event) {
+    // A page is left only through its buttons; the wizard maps a close request onto them.
+    event->ignore();
+    emit closeRequested();
+}
+
+void WizardPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && cancelButton_ != nullptr) {
+        cancelButton_->click();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        defaultButton_->isEnabled()) {
+        defaultButton_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace ostrel

@@ -1,0 +1,99 @@
+// Uninstall: without arguments, copies itself into a private temporary folder and starts the
+// copy with the path of the uninstall list beside it; with that path, asks and removes.
+// --silent does the same without windows and reports through the exit status.
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "engine/process_start.h"
+#include "removal/run_removal.h"
+#include "removal/uninstall_stages.h"
+#include "window/log_window.h"
+
+namespace {
+
+using namespace ostrel;
+
+class ConsoleRemovalHost : public RemovalHost {
+  public:
+    void AppendLogLine(std::string_view line) override { std::cout << line << '\n' << std::flush; }
+    bool ProcessEvents() override { return true; }
+    bool WaitForFirstStage() override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        return true;
+    }
+    void ShowError(std::string_view text, std::string_view) override { std::cerr << text << '\n'; }
+    bool Confirm(std::string_view, std::string_view) override { return true; }
+};
+
+ProtectedFolders ThisAccountsProtectedFolders() {
+    ProtectedFolders folders;
+    folders.Home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation).toStdString();
+    for (const auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
+                                QStandardPaths::DownloadLocation, QStandardPaths::MusicLocation,
+                                QStandardPaths::PicturesLocation, QStandardPaths::MoviesLocation}) {
+        folders.UserFolders.push_back(QStandardPaths::writableLocation(location).toStdString());
+    }
+    return folders;
+}
+
+int RunFirstStage(bool silent) {
+    const UninstallState state = MakeUninstallState(RunningProgramPath());
+    const auto copy = MakeTemporaryCopy(state.OwnProgramPath);
+    if (!copy) {
+        if (silent) {
+            std::cerr << "Uninstall: cannot make the temporary copy of "
+                      << state.OwnProgramPath.string() << '\n';
+        }
+        return 1;
+    }
+    if (silent) {
+        return RunAndWait(*copy, {"--silent", state.OwnListPath.string()});
+    }
+    StartDetachedQuietly(*copy, {state.OwnListPath.string()});
+    return 0;
+}
+
+int RunSecondStageSilently(const std::string& listPath) {
+    ConsoleRemovalHost host;
+    const RemovalOutcome outcome = RunSecondStage(listPath, ThisAccountsProtectedFolders(), host);
+    return outcome.Ran && !outcome.Refused ? 0 : 1;
+}
+
+int RunSecondStageInWindow(int argc, char** argv, const std::string& listPath) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Uninstall"));
+    UninstallLogWindow window;
+    const RemovalOutcome outcome = RunSecondStage(listPath, ThisAccountsProtectedFolders(), window);
+    if (outcome.Ran && !window.closed()) {
+        app.exec();  // until Close
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool silent = false;
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--silent") {
+            silent = true;
+        } else {
+            // The whole rest of the command line is the list file's path.
+            commandLine += (commandLine.empty() ? "" : " ") + argument;
+        }
+    }
+    if (commandLine.empty()) {
+        return RunFirstStage(silent);
+    }
+    const int status = silent ? RunSecondStageSilently(commandLine)
+                              : RunSecondStageInWindow(argc, argv, commandLine);
+    // This process runs from the temporary copy; its file is no longer needed.
+    RemoveTemporaryCopy(RunningProgramPath());
+    return status;
+}
