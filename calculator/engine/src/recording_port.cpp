@@ -5,21 +5,26 @@
 namespace ostrel::engine {
 
 void RecordingPort::ClearLargeStackList() {
-    largeStackRows.clear();
     rowCount_ = 0;
     largeStackSelected = -1;
 }
 
 void RecordingPort::AddLargeStackRow(const std::string& row) {
-    if (keepRows) {
-        largeStackRows.push_back(row);
+    if (rowCount_ < rows_.size()) {
+        rows_[rowCount_] = row;
+    } else {
+        rows_.push_back(row);
     }
     ++rowCount_;
 }
 
+std::vector<std::string> RecordingPort::LargeStackRows() const {
+    return {rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(rowCount_)};
+}
+
 void RecordingPort::SelectLargeStackRow(int index) {
     // A list box ignores a selection outside its rows.
-    if (index >= 0 && index < rowCount_) {
+    if (index >= 0 && static_cast<std::size_t>(index) < rowCount_) {
         largeStackSelected = index;
     }
 }

@@ -11,7 +11,7 @@ TEST_F(StackTest, EmptyStackViews) {
     calc.Stack();
     Type("1\nd");  // push and drop, so the views have been rebuilt for an empty stack
     EXPECT_EQ(port.stackZone, " \r\n \r\n \r\n \r\n \r\n");
-    EXPECT_TRUE(port.largeStackRows.empty());
+    EXPECT_TRUE(port.LargeStackRows().empty());
     EXPECT_EQ(port.largeStackSelected, -1);
 }
 
@@ -38,10 +38,10 @@ TEST_F(StackTest, LargeStackRowsAreFortyCharactersTopNumberedOne) {
         Type("1\n");
     }
     Type("3.5\n");
-    ASSERT_EQ(port.largeStackRows.size(), 12u);
-    EXPECT_EQ(port.largeStackRows.back(), "   1 :" + std::string(31, ' ') + "3.5");
-    EXPECT_EQ(port.largeStackRows.front().substr(0, 6), "  12 :");
-    for (const std::string& row : port.largeStackRows) {
+    ASSERT_EQ(port.LargeStackRows().size(), 12u);
+    EXPECT_EQ(port.LargeStackRows().back(), "   1 :" + std::string(31, ' ') + "3.5");
+    EXPECT_EQ(port.LargeStackRows().front().substr(0, 6), "  12 :");
+    for (const std::string& row : port.LargeStackRows()) {
         EXPECT_EQ(row.size(), 40u);
     }
     EXPECT_EQ(port.largeStackSelected, 11);
@@ -50,10 +50,10 @@ TEST_F(StackTest, LargeStackRowsAreFortyCharactersTopNumberedOne) {
 TEST_F(StackTest, HexadecimalRowShowsOneAmpersand) {
     Type("&1f\n");
     EXPECT_EQ(TopText(), "&&1F");
-    EXPECT_EQ(port.largeStackRows.back(), "   1 :" + std::string(31, ' ') + "&1F");
+    EXPECT_EQ(port.LargeStackRows().back(), "   1 :" + std::string(31, ' ') + "&1F");
     const std::string ones(32, '1');
     Type("'" + ones + "\n");
-    EXPECT_EQ(port.largeStackRows.back(), "   1 : '" + ones);
+    EXPECT_EQ(port.LargeStackRows().back(), "   1 : '" + ones);
 }
 
 TEST_F(StackTest, UndoTable) {

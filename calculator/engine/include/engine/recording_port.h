@@ -13,7 +13,6 @@ class RecordingPort : public WindowPort {
   public:
     std::string entryZone;
     std::string stackZone;
-    std::vector<std::string> largeStackRows;
     int largeStackSelected = -1;
     bool largeStackVisible = false;
     bool functionsVisible = false;
@@ -24,8 +23,9 @@ class RecordingPort : public WindowPort {
     std::string angleTip;
     std::string decimalZone;
     std::string decimalTip;
-    // When false the list is not kept (benchmarks measure the engine, not a vector of rows).
-    bool keepRows = true;
+
+    // The rows of the large stack list, bottom item first.
+    std::vector<std::string> LargeStackRows() const;
 
     void SetEntryZoneText(const std::string& text) override { entryZone = text; }
     void SetStackZoneText(const std::string& text) override { stackZone = text; }
@@ -45,7 +45,9 @@ class RecordingPort : public WindowPort {
     void WriteClipboardText(const std::string& text) override { clipboard = text; }
 
   private:
-    int rowCount_ = 0;
+    // Row strings are reused from one fill to the next, so refilling allocates nothing.
+    std::vector<std::string> rows_;
+    std::size_t rowCount_ = 0;
 };
 
 }  // namespace ostrel::engine
