@@ -36,7 +36,8 @@ echo "ostrel-cli script: $keys keys; dc program: $(wc -c <"$work/program.dc") by
 state=$("$cli" --json <"$work/keys.txt")
 grep -q '"count": 3,' <<<"$state" && grep -q '"value": 115, ' <<<"$state" ||
     { echo "ostrel-cli gave another result" >&2; exit 1; }
-[ "$(dc "$work/program.dc" | tr '\n' ' ')" = "115 115 115 " ] || { echo "dc gave another result" >&2; exit 1; }
+# dc writes 115.000000000000000 with its 15 places.
+[ "$(dc "$work/program.dc" | grep -c '^115\.0*$')" = 3 ] || { echo "dc gave another result" >&2; exit 1; }
 
 hyperfine --warmup 1 --runs "${RUNS:-10}" --export-markdown "$work/result.md" \
     -n ostrel-cli "$cli <$work/keys.txt" \
