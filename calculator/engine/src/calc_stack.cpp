@@ -143,29 +143,34 @@ std::string CalcStack::StackViewText() const {
 }
 
 std::string CalcStack::LargeStackRow(int i) const {
-    const std::string& t = slots_[static_cast<std::size_t>(i)].Text;
-    const std::string number = std::to_string(count_ - i + 1);
     std::string row;
-    row.reserve(40);
-    row.append(number.size() < 4 ? 4 - number.size() : 0, ' ');
-    row += number;
-    row += " :";
-    if (slots_[static_cast<std::size_t>(i)].Kind == ItemKind::Hexadecimal && !t.empty()) {
-        // The doubled ampersand in front shows as one.
-        const std::size_t shown = t.size() - 1;
-        row.append(shown < kValueColumnWidth ? kValueColumnWidth - shown : 0, ' ');
-        row.append(t, 1);
-    } else {
-        row.append(t.size() < kValueColumnWidth ? kValueColumnWidth - t.size() : 0, ' ');
-        row += t;
-    }
+    BuildLargeStackRow(i, row);
     return row;
+}
+
+void CalcStack::BuildLargeStackRow(int i, std::string& row) const {
+    const StackItem& item = slots_[static_cast<std::size_t>(i)];
+    const std::string& t = item.Text;
+    const int number = count_ - i + 1;
+    row.assign("    :");
+    // The row number right-aligned in four characters (at most 300, so three digits).
+    for (int n = number, place = 3; n > 0 && place >= 0; n /= 10, --place) {
+        row[static_cast<std::size_t>(place)] = static_cast<char>('0' + n % 10);
+    }
+    row.insert(4, 1, ' ');
+    const bool hex = item.Kind == ItemKind::Hexadecimal && !t.empty();
+    // A hexadecimal text loses its first character, so that "&&" shows as one "&".
+    const std::size_t shown = hex ? t.size() - 1 : t.size();
+    row.append(shown < kValueColumnWidth ? kValueColumnWidth - shown : 0, ' ');
+    row.append(t, hex ? 1 : 0, std::string::npos);
 }
 
 void CalcStack::FillLargeStackList() {
     port_.ClearLargeStackList();
     for (int i = 1; i <= count_; ++i) {
-        port_.AddLargeStackRow(LargeStackRow(i));
+        // One buffer for every row: rebuilding the list allocates nothing once it has grown.
+        BuildLargeStackRow(i, rowBuffer_);
+        port_.AddLargeStackRow(rowBuffer_);
     }
     if (count_ > 0) {
         port_.SelectLargeStackRow(count_ - 1);
