@@ -108,7 +108,7 @@ void CheckInvariants(const Calculator& calculator, const RecordingPort& port) {
             Violation("stack zone without five lines", calculator);
         }
     }
-    if (port.LargeStackRows().size() != static_cast<std::size_t>(stack.Count())) {
+    if (port.LargeStackRowCount() != static_cast<std::size_t>(stack.Count())) {
         Violation("large stack list out of step with the stack", calculator);
     }
 }

@@ -26,6 +26,7 @@ class RecordingPort : public WindowPort {
 
     // The rows of the large stack list, bottom item first.
     std::vector<std::string> LargeStackRows() const;
+    std::size_t LargeStackRowCount() const { return rowCount_; }
 
     void SetEntryZoneText(const std::string& text) override { entryZone = text; }
     void SetStackZoneText(const std::string& text) override { stackZone = text; }
