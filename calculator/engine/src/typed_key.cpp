@@ -56,10 +56,10 @@ TypedKey KeyForCharacter(int ch) {
 }
 
 void TypeCharacter(Calculator& calculator, int ch) {
+    // Every key goes down before it types; a key outside the map goes down with code 0, which
+    // the key map ignores but which still ends a message in the entry zone.
     const TypedKey key = KeyForCharacter(ch);
-    if (key.keyCode != 0) {
-        calculator.HandleKeyDown(key.keyCode, key.shiftState);
-    }
+    calculator.HandleKeyDown(key.keyCode, key.shiftState);
     calculator.HandleKeyChar(ch == '\n' ? character::kEnter : ch);
 }
 
