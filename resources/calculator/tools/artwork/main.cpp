@@ -1,0 +1,88 @@
+// Paints the calculator's artwork: the built-in skin, the shipped skins with their descriptions
+// and the program icon. The results are committed; run this again after changing a painter.
+//
+//   ostrel_artwork <resources/calculator folder> [--preview <folder>]
+
+#include "common/text_file.h"
+#include "skin_description.h"
+#include "skin_painters.h"
+#include "skin_preview.h"
+#include "skin_spec.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using namespace ostrel::artwork;
+
+struct Artwork {
+    SkinSpec spec;
+    std::function<QImage()> paint;
+    bool shipped;  // lives in the skins folder with a description
+};
+
+bool Save(const QImage& image, const QString& path, const char* format) {
+    if (!image.save(path, format)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: ostrel_artwork <folder> [--preview <folder>]\n");
+        return 2;
+    }
+    const QDir out(args.at(1));
+    const int previewAt = args.indexOf(QStringLiteral("--preview"));
+    const QString previewFolder =
+        previewAt > 0 && previewAt + 1 < args.size() ? args.at(previewAt + 1) : QString();
+    out.mkpath(QStringLiteral("skins"));
+    if (!previewFolder.isEmpty()) {
+        QDir().mkpath(previewFolder);
+    }
+
+    const Artwork artworks[] = {
+        {DefaultSkinSpec(), PaintDefaultSkin, false},
+        {AmberSkinSpec(), PaintAmberSkin, true},
+        {LagoonSkinSpec(), PaintLagoonSkin, true},
+        {CherrySkinSpec(), PaintCherrySkin, true},
+    };
+    bool ok = true;
+    for (const Artwork& artwork : artworks) {
+        const QImage skin = artwork.paint();
+        const QString bitmap = artwork.spec.fileStem + QStringLiteral(".bmp");
+        if (artwork.shipped) {
+            ok &= Save(skin, out.filePath(QStringLiteral("skins/") + bitmap), "BMP");
+            const QString description =
+                out.filePath(QStringLiteral("skins/") + artwork.spec.fileStem + ".osk");
+            if (!ostrel::WriteTextLinesCrLf(description.toStdString(),
+                                            SkinDescriptionLines(artwork.spec, bitmap))) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(description));
+                ok = false;
+            }
+        } else {
+            ok &= Save(skin, out.filePath(bitmap), "BMP");
+        }
+        if (!previewFolder.isEmpty()) {
+            const QImage read(artwork.shipped ? out.filePath(QStringLiteral("skins/") + bitmap)
+                                              : out.filePath(bitmap));
+            const QString stem = QDir(previewFolder).filePath(artwork.spec.fileStem);
+            ok &= Save(RenderPreview(read, artwork.spec, false), stem + ".png", "PNG");
+            ok &= Save(RenderPreview(read, artwork.spec, true), stem + "_zones.png", "PNG");
+        }
+    }
+    ok &= Save(PaintProgramIcon(), out.filePath(QStringLiteral("ostrel.png")), "PNG");
+    return ok ? 0 : 1;
+}

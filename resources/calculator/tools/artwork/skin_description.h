@@ -1,0 +1,13 @@
+#pragma once
+
+#include "skin_spec.h"
+
+#include <string>
+#include <vector>
+
+namespace ostrel::artwork {
+
+// The lines of a skin description file for the skin, naming bitmapFile in the skins folder.
+std::vector<std::string> SkinDescriptionLines(const SkinSpec& spec, const QString& bitmapFile);
+
+}  // namespace ostrel::artwork
