@@ -372,14 +372,10 @@ void CommandsWindow::ReadSkinsFolder(const QString& folder) {
 }
 
 void CommandsWindow::closeEvent(QCloseEvent* event) {
-    // The close box only hides the window (through the program, which also writes the
-    // settings); closing for any other reason goes ahead.
-    if (event->spontaneous()) {
-        event->ignore();
-        emit closeBoxClicked();
-        return;
-    }
-    event->accept();
+    // The close box only hides the window, through the program, which also writes the
+    // settings. The window itself lives as long as the program.
+    event->ignore();
+    emit closeBoxClicked();
 }
 
 }  // namespace ostrel::desktop

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,6 +15,7 @@ constexpr QSize kStackZoneSize{180, 80};
 constexpr QSize kEntryZoneSize{180, 20};
 constexpr QSize kModeZoneSize{32, 20};
 constexpr QSize kClickZoneSize{20, 20};
+constexpr int kStackLines = 5;
 
 QFont ZoneFont(const QString& family, double points, bool bold, QFont::StyleHint hint) {
     QFont font(family);
@@ -94,7 +96,14 @@ void MainWindow::ResetZoneGeometry() {
     for (ZoneLabel* zone : {quit_, onTop_, largeStack_, functions_}) {
         zone->resize(kClickZoneSize);
     }
-    stack_->setFont(ZoneFont(QStringLiteral("Courier New"), 9.75, false, QFont::TypeWriter));
+    // Five stack lines must fit the zone's height; a substitute font with a taller line is made
+    // a little smaller until they do.
+    QFont stackFont = ZoneFont(QStringLiteral("Courier New"), 9.75, false, QFont::TypeWriter);
+    while (QFontMetrics(stackFont).lineSpacing() * kStackLines > kStackZoneSize.height() &&
+           stackFont.pointSizeF() > 6) {
+        stackFont.setPointSizeF(stackFont.pointSizeF() - 0.25);
+    }
+    stack_->setFont(stackFont);
     entry_->setFont(ZoneFont(QStringLiteral("Courier New"), 9.75, true, QFont::TypeWriter));
     angle_->setFont(ZoneFont(QStringLiteral("Arial"), 8.25, true, QFont::SansSerif));
     decimal_->setFont(ZoneFont(QStringLiteral("Arial"), 8.25, true, QFont::SansSerif));

@@ -60,6 +60,15 @@ char LocaleDecimalSeparator() {
     return point.size() == 1 && point.at(0).unicode() < 128 ? point.at(0).toLatin1() : '.';
 }
 
+// The lines of a small text file; nothing when it cannot be read, whatever the reason.
+std::optional<std::vector<std::string>> ReadTextFile(const QString& path) {
+    try {
+        return ReadTextLines(ToPath(path));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 bool AskQuitConfirmation() {
     return QMessageBox::question(
                nullptr, QStringLiteral("Confirmation"), QStringLiteral("     Quit Ostrel ?    "),
@@ -509,9 +518,12 @@ void OstrelProgram::ResetToDefaultSkin() {
 }
 
 void OstrelProgram::LoadSkinDescription() {
-    const std::filesystem::path descriptionPath(settings_.SkinFile);
-    const auto lines = ReadTextLines(descriptionPath);
-    if (!lines || !QFileInfo(FromSettingsText(settings_.SkinFile)).isFile()) {
+    const QString descriptionPath = FromSettingsText(settings_.SkinFile);
+    if (!QFileInfo(descriptionPath).isFile()) {
+        return;
+    }
+    const auto lines = ReadTextFile(descriptionPath);
+    if (!lines) {
         return;
     }
     const SkinReadResult result = ApplySkinLines(*lines, ToPath(SkinsFolder()), skin_);
@@ -558,7 +570,10 @@ void OstrelProgram::SetDefaultSkin() {
 // ---- Settings file ----
 
 void OstrelProgram::ReadSettings() {
-    const auto lines = ReadTextLines(ToPath(settingsReadPath_));
+    if (!QFileInfo(settingsReadPath_).isFile()) {
+        return;
+    }
+    const auto lines = ReadTextFile(settingsReadPath_);
     if (!lines) {
         return;
     }
