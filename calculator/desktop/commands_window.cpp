@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "version.h"
@@ -55,9 +56,19 @@ QLabel* ExplanationLine(const QString& text) {
 QPlainTextEdit* HelpBox(const QStringList& lines) {
     auto* box = new QPlainTextEdit;
     box->setReadOnly(true);
-    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QFont font = box->font();
+    font.setPointSizeF(8.25);
+    box->setFont(font);
     box->setPlainText(LabelText(lines.join(QLatin1Char('\n'))));
     box->setFocusPolicy(Qt::ClickFocus);
+    // Tall enough for every line at once.
+    const int margins =
+        2 * static_cast<int>(box->document()->documentMargin()) + 2 * box->frameWidth() + 4;
+    box->setFixedHeight(box->fontMetrics().lineSpacing() * static_cast<int>(lines.size()) +
+                        margins);
     return box;
 }
 
@@ -286,10 +297,7 @@ QWidget* CommandsWindow::BuildControlsPage() {
     help1_->setObjectName(QStringLiteral("txtHelp1"));
     help2_ = HelpBox(HelpLines2());
     help2_->setObjectName(QStringLiteral("txtHelp2"));
-    const int lineHeight = help1_->fontMetrics().lineSpacing();
-    help1_->setFixedHeight(lineHeight * 13 + 14);
-    help2_->setFixedHeight(lineHeight * 4 + 14);
-    help2_->setFixedWidth(300);
+    help2_->setFixedWidth(260);
     layout->addWidget(help1_);
     layout->addWidget(help2_);
     layout->addStretch(1);
