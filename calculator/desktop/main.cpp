@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    SingleInstance instance(SingleInstance::DefaultServerName());
+    SingleInstance instance(SingleInstance::DefaultSocketPath());
     if (instance.AskRunningToShow()) {
         return 0;
     }

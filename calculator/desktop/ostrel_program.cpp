@@ -98,11 +98,7 @@ class OstrelProgram::ReadTarget : public SettingsReadTarget {
     void ShowFunctionWindowRead(CheckValue value) override {
         program_.flags_.FunctionsWindowOpen = value == 1;
     }
-    void TransparencyRead(std::int16_t alpha) override {
-        const QSignalBlocker blocker(program_.commands_->TransparencyBar());
-        program_.commands_->TransparencyBar()->setValue(alpha);
-        program_.ApplyTransparency(alpha);
-    }
+    void TransparencyRead(std::int16_t alpha) override { program_.ApplyTransparency(alpha); }
     void DecimalsRead(std::int16_t decimals) override {
         program_.calculator_->Settings().Decimals = decimals;
         program_.ShowDecimalPlaces(decimals);
@@ -155,7 +151,6 @@ QString OstrelProgram::SkinsFolder() const {
 void OstrelProgram::Start() {
     calculator_ = std::make_unique<engine::Calculator>(*this, LocaleDecimalSeparator());
     main_ = new MainWindow;
-    commands_ = new CommandsWindow;
     largeStack_ = new LargeStackWindow;
     decimalPicker_ = CreateDecimalPicker();
     anglePicker_ = CreateAnglePicker();
@@ -167,26 +162,19 @@ void OstrelProgram::Start() {
         FlushLargeStackList();
     });
     WireMainWindow();
-    WireCommandsWindow();
     WireLargeStackWindow();
     WirePickers();
 
-    // The initial state, in the order the rest relies on.
-    commands_->ReadSkinsFolder(SkinsFolder());
-    commands_->TransparencyBar()->setValue(255);
+    // The initial state, in the order the rest relies on. The Functions and Settings window
+    // and the tray icon come right after the calculator is on screen: they are the slowest
+    // part of starting, and nothing before that needs them.
     ApplyTransparency(255);
     SetAlwaysOnTop();
     flags_.FunctionsWindowOpen = false;
     flags_.LargeStackWindowOpen = false;
-    BuildTray();
     calculator_->Settings() = engine::EngineSettings{};
     ShowDecimalPlaces(calculator_->Settings().Decimals);
     ShowAngleMode(calculator_->Settings().Radians);
-    QStringList descriptions;
-    for (const engine::CommandRow& row : engine::Calculator::CommandTableRows()) {
-        descriptions << QString::fromStdString(std::string(row.Description));
-    }
-    commands_->Functions()->SetRows(descriptions);
     SetEntryZoneText(calculator_->InputLine());
     FlushLargeStackList();
 
@@ -202,12 +190,34 @@ void OstrelProgram::Start() {
     }
     KeepMainWindowOnScreen();
     ApplySkin();
-    RefreshSettingsControls();
     if (settings_.HideWindows == 1) {
         HideAllWindows();
     } else {
         ShowAllWindows();
     }
+    QTimer::singleShot(0, this, [this] {
+        EnsureCommandsWindow();
+        BuildTray();
+    });
+}
+
+CommandsWindow* OstrelProgram::EnsureCommandsWindow() {
+    if (commands_ != nullptr) {
+        return commands_;
+    }
+    commands_ = new CommandsWindow;
+    QStringList descriptions;
+    for (const engine::CommandRow& row : engine::Calculator::CommandTableRows()) {
+        descriptions << QString::fromStdString(std::string(row.Description));
+    }
+    commands_->Functions()->SetRows(descriptions);
+    if (selectedFunctionRow_ > 0) {
+        commands_->Functions()->setCurrentRow(selectedFunctionRow_ - 1);
+    }
+    commands_->ReadSkinsFolder(SkinsFolder());
+    RefreshSettingsControls();
+    WireCommandsWindow();
+    return commands_;
 }
 
 void OstrelProgram::BuildTray() {
@@ -319,7 +329,14 @@ void OstrelProgram::WirePickers() {
 }
 
 void OstrelProgram::RefreshSettingsControls() {
+    if (commands_ == nullptr) {
+        return;
+    }
     const engine::EngineSettings& engineSettings = calculator_->Settings();
+    {
+        const QSignalBlocker blocker(commands_->TransparencyBar());
+        commands_->TransparencyBar()->setValue(settings_.Transparency);
+    }
     commands_->OnTopBox()->SetValue(settings_.AlwaysOnTop);
     commands_->ShowFunctionsBox()->SetValue(settings_.ShowFunctionWindow);
     commands_->HideBox()->SetValue(settings_.HideWindows);
@@ -338,7 +355,7 @@ void OstrelProgram::ShowAllWindows() {
     main_->raise();
     main_->activateWindow();
     if (flags_.FunctionsWindowOpen) {
-        commands_->show();
+        EnsureCommandsWindow()->show();
         commands_->raise();
     }
     if (flags_.LargeStackWindowOpen) {
@@ -350,7 +367,9 @@ void OstrelProgram::ShowAllWindows() {
 void OstrelProgram::HideAllWindows() {
     main_->hide();
     largeStack_->hide();
-    commands_->hide();
+    if (commands_ != nullptr) {
+        commands_->hide();
+    }
 }
 
 void OstrelProgram::QuitProgram() {
@@ -366,7 +385,7 @@ void OstrelProgram::QuitProgram() {
 }
 
 void OstrelProgram::ToggleFunctionsWindow() {
-    if (commands_->isVisible()) {
+    if (EnsureCommandsWindow()->isVisible()) {
         WriteSettings();
         commands_->hide();
         flags_.FunctionsWindowOpen = false;
@@ -394,7 +413,7 @@ void OstrelProgram::ToggleLargeStackWindow() {
 }
 
 void OstrelProgram::ShowFunctionsWindowFromTray() {
-    commands_->ReadSkinsFolder(SkinsFolder());
+    EnsureCommandsWindow()->ReadSkinsFolder(SkinsFolder());
     RefreshSettingsControls();
     commands_->show();
     commands_->raise();
@@ -552,7 +571,7 @@ void OstrelProgram::ApplySkin() {
 }
 
 void OstrelProgram::ChangeSkin() {
-    QListWidgetItem* item = commands_->SkinList()->currentItem();
+    QListWidgetItem* item = EnsureCommandsWindow()->SkinList()->currentItem();
     if (item == nullptr || !item->isSelected()) {
         return;
     }
@@ -634,7 +653,7 @@ bool OstrelProgram::RouteKeyPress(QWidget* receiver, QKeyEvent* event) {
     engine::KeyWindow keyWindow;
     if (window == main_) {
         keyWindow = engine::KeyWindow::Main;
-    } else if (window == commands_) {
+    } else if (commands_ != nullptr && window == commands_) {
         keyWindow = engine::KeyWindow::Functions;
     } else if (window == largeStack_) {
         keyWindow = engine::KeyWindow::LargeStack;
@@ -701,8 +720,6 @@ void OstrelProgram::FlushLargeStackList() {
             list->addItem(pendingRows_[i]);
         }
     }
-    list->setCurrentRow(-1);
-    list->clearSelection();
     list->setUpdatesEnabled(true);
     pendingRows_.clear();
 }
@@ -746,7 +763,10 @@ void OstrelProgram::StopEntryTimer() {
 }
 
 void OstrelProgram::SelectFunctionsRow(int row) {
-    commands_->Functions()->setCurrentRow(row - 1);
+    selectedFunctionRow_ = row;
+    if (commands_ != nullptr) {
+        commands_->Functions()->setCurrentRow(row - 1);
+    }
 }
 
 std::string OstrelProgram::ReadClipboardText() {

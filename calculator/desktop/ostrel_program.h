@@ -108,7 +108,8 @@ class OstrelProgram : public QObject, public engine::WindowPort {
     // For tests and benchmarks.
     engine::Calculator& Calculator() { return *calculator_; }
     MainWindow* Main() const { return main_; }
-    CommandsWindow* Commands() const { return commands_; }
+    // The Functions and Settings window, made on first use.
+    CommandsWindow* Commands() { return EnsureCommandsWindow(); }
     LargeStackWindow* LargeStack() const { return largeStack_; }
     Picker* DecimalPicker() const { return decimalPicker_; }
     Picker* AnglePicker() const { return anglePicker_; }
@@ -126,6 +127,7 @@ class OstrelProgram : public QObject, public engine::WindowPort {
     class ReadTarget;
 
     void BuildTray();
+    CommandsWindow* EnsureCommandsWindow();
     void WireMainWindow();
     void WireCommandsWindow();
     void WireLargeStackWindow();
@@ -160,6 +162,7 @@ class OstrelProgram : public QObject, public engine::WindowPort {
     TrayMessageHandler trayHandler_;
     std::unique_ptr<engine::Calculator> calculator_;
 
+    int selectedFunctionRow_ = 0;
     QStringList pendingRows_;
     bool rowsPending_ = false;
 };

@@ -3,30 +3,35 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace ostrel::desktop {
 
-// One calculator per user: a second start asks the running one to show itself and ends.
+// One calculator per user: a second start asks the running one to show itself and ends. The
+// two meet at a local socket in the user's private runtime folder.
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
-    explicit SingleInstance(QString serverName, QObject* parent = nullptr);
+    explicit SingleInstance(QString socketPath, QObject* parent = nullptr);
+    ~SingleInstance() override;
 
-    // The name of the user's calculator socket.
-    static QString DefaultServerName();
+    // The user's calculator socket.
+    static QString DefaultSocketPath();
 
     // True when a running calculator answered and was asked to show itself.
-    bool AskRunningToShow(int timeoutMs = 500);
-    // Starts answering later starts; false when the name cannot be taken.
+    bool AskRunningToShow();
+    // Starts answering later starts; false when the socket cannot be made.
     bool Listen();
 
   signals:
     void showRequested();
 
   private:
-    QString serverName_;
-    QLocalServer* server_ = nullptr;
+    void AcceptRequests();
+
+    QString socketPath_;
+    int listener_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
 };
 
 }  // namespace ostrel::desktop

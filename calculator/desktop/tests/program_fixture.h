@@ -81,6 +81,8 @@ class ProgramTest : public ::testing::Test {
             program->RouteKeyPress(receiver, event);
         });
         program_->Start();
+        // What start-up leaves for right after the calculator is shown.
+        QCoreApplication::processEvents();
     }
 
     // Types into a window as the user would: to its focus widget, or the window itself.
