@@ -69,9 +69,11 @@ std::optional<std::vector<std::string>> ReadTextFile(const QString& path) {
     }
 }
 
-bool AskQuitConfirmation() {
+bool AskQuitConfirmation(QWidget* calculator) {
+    // Over the calculator when it is shown, so that a calculator kept on top cannot hide it.
+    QWidget* parent = calculator != nullptr && calculator->isVisible() ? calculator : nullptr;
     return QMessageBox::question(
-               nullptr, QStringLiteral("Confirmation"), QStringLiteral("     Quit Ostrel ?    "),
+               parent, QStringLiteral("Confirmation"), QStringLiteral("     Quit Ostrel ?    "),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
@@ -121,7 +123,7 @@ OstrelProgram::OstrelProgram(Options options)
                        }
                    }) {
     if (!options_.ConfirmQuit) {
-        options_.ConfirmQuit = AskQuitConfirmation;
+        options_.ConfirmQuit = [this] { return AskQuitConfirmation(main_); };
     }
     if (!options_.EndProgram) {
         options_.EndProgram = [] { QCoreApplication::quit(); };
