@@ -60,6 +60,7 @@ class CalcStack {
   private:
     void Store(int position, ItemKind kind, double value);
     void FillLargeStackList();
+    void BuildLargeStackRow(int i, std::string& row) const;
 
     WindowPort& port_;
     const EngineSettings& settings_;
@@ -67,6 +68,7 @@ class CalcStack {
     std::array<StackItem, kCapacity + 1> slots_{};
     std::int16_t count_ = 0;
     UndoSnapshot undo_;
+    std::string rowBuffer_;
 };
 
 }  // namespace ostrel::engine

@@ -37,10 +37,13 @@ class Calculator {
     char DecimalSeparator() const { return separator_; }
 
     // A key went down (virtual-key code, shift bits of engine/key_codes.h) in one of the three
-    // windows. Returns true when the key is one the interpreter acted on.
+    // windows. Returns true when the key is one of the interpreter's key map and it acted on it
+    // (Ctrl-C with an empty stack and the cursor keys outside the main window do not count).
     bool HandleKeyDown(int keyCode, int shiftState, KeyWindow window = KeyWindow::Main);
     // A key produced a character (8 Backspace, 13 Enter, 27 Escape). Returns true when the
-    // character was used by the interpreter.
+    // character means something to the interpreter in the current state. The control
+    // characters that follow Enter, Escape, Ctrl-C and Ctrl-V are ignored and leave a message
+    // shown by their key-down event in place.
     bool HandleKeyChar(int ch, KeyWindow window = KeyWindow::Main);
     // The entry timer fired: the message in the entry zone gives way to the input line.
     void EntryTimerTick();
@@ -65,8 +68,6 @@ class Calculator {
     const EntryMode& Mode() const { return mode_; }
 
   private:
-    friend class CommandRunner;
-
     // Interpreter steps.
     void ClearEntryMessage();
     void ShowInputLine();

@@ -37,7 +37,8 @@ class WindowPort {
     virtual void ShowAngleMode(bool radians) = 0;
     virtual void ShowDecimalPlaces(int decimals) = 0;
 
-    // The 3000 ms entry timer; when it fires the layer calls Calculator::EntryTimerTick.
+    // The 3000 ms entry timer; each start runs the full 3000 ms again. When it fires the layer
+    // calls Calculator::EntryTimerTick.
     virtual void StartEntryTimer() = 0;
     virtual void StopEntryTimer() = 0;
 

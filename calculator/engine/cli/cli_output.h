@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace ostrel::engine {
+
+class Calculator;
+class RecordingPort;
+
+// What the main window shows: the five lines of the stack zone and the entry zone, each
+// right-aligned in 22 columns (wider for a longer text), "&&" shown as "&".
+std::string ScreenText(const RecordingPort& port);
+
+// The whole engine state as one JSON object, followed by a newline.
+std::string StateJson(const Calculator& calculator, const RecordingPort& port);
+
+}  // namespace ostrel::engine

@@ -1,0 +1,249 @@
+// Feeds random key streams, clipboard texts and settings to the calculator engine and checks
+// its invariants after every step.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "cli_output.h"
+#include "engine/calculator.h"
+#include "engine/recording_port.h"
+#include "engine/typed_key.h"
+#include "key_script.h"
+
+namespace {
+
+using namespace ostrel::engine;
+
+[[noreturn]] void Violation(const char* what, const Calculator& calculator) {
+    std::fprintf(stderr, "invariant broken: %s (mode %s, line \"%s\", count %d)\n", what,
+                 EntryStateName(calculator.Mode().State), calculator.InputLine().c_str(),
+                 calculator.Stack().Count());
+    std::abort();
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Optional sign, digits, at most one "." and an exponent mark with its digits.
+bool IsDecimalLine(std::string_view line) {
+    std::size_t i = 0;
+    if (i < line.size() && (line[i] == '-' || line[i] == '+')) {
+        ++i;
+    }
+    while (i < line.size() && IsDigit(line[i])) {
+        ++i;
+    }
+    if (i < line.size() && line[i] == '.') {
+        ++i;
+        while (i < line.size() && IsDigit(line[i])) {
+            ++i;
+        }
+    }
+    if (i < line.size() && (line[i] == 'e' || line[i] == 'E')) {
+        ++i;
+        if (i < line.size() && (line[i] == '-' || line[i] == '+')) {
+            ++i;
+        }
+        while (i < line.size() && IsDigit(line[i])) {
+            ++i;
+        }
+    }
+    return i == line.size();
+}
+
+bool IsLineOfMode(const std::string& line, EntryState state) {
+    switch (state) {
+        case EntryState::Idle:
+            return line.empty();
+        case EntryState::DecimalEntry:
+            return IsDecimalLine(line);
+        case EntryState::HexEntry:
+            return line.starts_with("&&") &&
+                   line.find_first_not_of("0123456789ABCDEFabcdef", 2) == std::string::npos;
+        case EntryState::BinaryEntry:
+            return line.starts_with("'") && line.find_first_not_of("01", 1) == std::string::npos;
+        case EntryState::FunctionEntry:
+            break;
+    }
+    if (line.empty() || std::string_view("%;+-*/abcdefghijklmnopqrstuvwxyz").find(line[0]) ==
+                            std::string_view::npos) {
+        return false;
+    }
+    return line.find_first_not_of(";abcdefghijklmnopqrstuvwxyz", 1) == std::string::npos;
+}
+
+void CheckInvariants(const Calculator& calculator, const RecordingPort& port) {
+    const CalcStack& stack = calculator.Stack();
+    if (stack.Count() < 0 || stack.Count() > CalcStack::kCapacity) {
+        Violation("count outside 0..300", calculator);
+    }
+    if (!IsLineOfMode(calculator.InputLine(), calculator.Mode().State)) {
+        Violation("input line does not have the form of its mode", calculator);
+    }
+    for (int i = 1; i <= stack.Count(); ++i) {
+        const StackItem& item = stack.Slot(i);
+        if (item.Kind != ItemKind::Decimal && item.Kind != ItemKind::Binary &&
+            item.Kind != ItemKind::Hexadecimal) {
+            Violation("stack item without a kind", calculator);
+        }
+        if (!std::isfinite(item.Value)) {
+            Violation("stack item that is not a finite number", calculator);
+        }
+        if (item.Text.empty() || item.Text.size() > 33) {
+            Violation("stack item text empty or longer than 33 characters", calculator);
+        }
+    }
+    if (!port.stackZone.empty()) {
+        std::size_t lines = 0;
+        for (std::size_t p = port.stackZone.find("\r\n"); p != std::string::npos;
+             p = port.stackZone.find("\r\n", p + 2)) {
+            ++lines;
+        }
+        if (lines != 5) {
+            Violation("stack zone without five lines", calculator);
+        }
+    }
+    if (port.LargeStackRowCount() != static_cast<std::size_t>(stack.Count())) {
+        Violation("large stack list out of step with the stack", calculator);
+    }
+}
+
+class Input {
+  public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool Empty() const { return pos_ >= size_; }
+    std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    std::string Text(std::size_t maxLength) {
+        const std::size_t length = std::min<std::size_t>(Byte() % (maxLength + 1), size_ - pos_);
+        std::string text(reinterpret_cast<const char*>(data_ + pos_), length);
+        pos_ += length;
+        return text;
+    }
+
+  private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+// Characters that matter to the interpreter, so that random bytes often build real entries.
+constexpr std::string_view kUsefulCharacters =
+    "0123456789.,&'+-*/%;abcdefghijklmnopqrstuvwxyz\n\b\x1b ABCFXZ<>";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input input(data, size);
+    RecordingPort port;
+    const char separators[] = {'.', ',', ';', '#'};
+    Calculator calculator(port, separators[input.Byte() % 4]);
+    EngineSettings& settings = calculator.Settings();
+    settings.Decimals = static_cast<std::int16_t>(input.Byte() % 16);
+    settings.Radians = input.Byte() % 2 == 0;
+    settings.FillDecimals = static_cast<std::int16_t>(input.Byte() % 3);
+    settings.KeepFullPrecision = static_cast<std::int16_t>(input.Byte() % 3);
+    settings.UpdateStackOnDecimal = static_cast<std::int16_t>(input.Byte() % 3);
+    settings.EngineeringFormat = static_cast<std::int16_t>(input.Byte() % 3);
+    calculator.ShowSettingsZones();
+
+    int steps = 0;
+    while (!input.Empty() && steps++ < 4000) {
+        const std::uint8_t op = input.Byte();
+        switch (op % 16) {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+                TypeCharacter(calculator,
+                              kUsefulCharacters[input.Byte() % kUsefulCharacters.size()]);
+                break;
+            case 6:
+                TypeCharacter(calculator, input.Byte());
+                break;
+            case 7: {
+                // A named key of the command-line scripts.
+                static constexpr std::string_view kNames[] = {
+                    "<Enter>",  "<Esc>",    "<BS>",   "<Del>", "<Up>",
+                    "<Down>",   "<F1>",     "<F2>",   "<F3>",  "<F4>",
+                    "<Ctrl-C>", "<Ctrl-V>", "<Tick>", "<lt>",  "<Shift-Ctrl-C>",
+                };
+                const ScriptParse parse = ParseKeyScript(kNames[input.Byte() % std::size(kNames)]);
+                for (const ScriptStep& step : parse.steps) {
+                    RunScriptStep(calculator, port, step);
+                }
+                break;
+            }
+            case 8:
+                port.clipboard = input.Text(40);
+                break;
+            case 9:
+                calculator.RunListRow(input.Byte() % 42);
+                break;
+            case 10:
+                calculator.MoveItemToTop(static_cast<int>(input.Byte() % 40) - 2);
+                break;
+            case 11:
+                // The window layer changes a setting between two keys, a hand-edited settings
+                // file included.
+                switch (input.Byte() % 5) {
+                    case 0:
+                        settings.Decimals =
+                            static_cast<std::int16_t>(static_cast<int>(input.Byte() % 40) - 10);
+                        break;
+                    case 1:
+                        settings.FillDecimals = static_cast<std::int16_t>(input.Byte() % 3);
+                        break;
+                    case 2:
+                        settings.KeepFullPrecision = static_cast<std::int16_t>(input.Byte() % 3);
+                        break;
+                    case 3:
+                        settings.EngineeringFormat = static_cast<std::int16_t>(input.Byte() % 3);
+                        break;
+                    default:
+                        calculator.ReformatDecimalItems();
+                        break;
+                }
+                break;
+            case 12:
+                // The user clicks a row of the large stack list or shows and hides it.
+                if (input.Byte() % 2 == 0) {
+                    port.largeStackVisible = !port.largeStackVisible;
+                } else {
+                    port.SelectLargeStackRow(static_cast<int>(input.Byte()) - 1);
+                }
+                break;
+            case 13: {
+                // A whole script, as ostrel-cli reads it (usage errors are simply skipped).
+                const ScriptParse parse = ParseKeyScript(input.Text(24));
+                for (const ScriptStep& step : parse.steps) {
+                    RunScriptStep(calculator, port, step);
+                }
+                break;
+            }
+            case 14: {
+                // Many pushes at once, to reach the full stack quickly.
+                const int n = input.Byte();
+                for (int i = 0; i < n; ++i) {
+                    TypeCharacter(calculator, '\n');
+                }
+                break;
+            }
+            default:
+                calculator.HandleKeyDown(input.Byte(), input.Byte() % 8,
+                                         static_cast<KeyWindow>(input.Byte() % 3));
+                break;
+        }
+        CheckInvariants(calculator, port);
+    }
+    // The printed forms must cope with whatever state was reached.
+    (void)ScreenText(port);
+    (void)StateJson(calculator, port);
+    return 0;
+}

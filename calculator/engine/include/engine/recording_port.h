@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/window_port.h"
+
+namespace ostrel::engine {
+
+// A window layer without windows: it keeps what the engine asked for, so that ostrel-cli,
+// tests, benchmarks and the fuzz target can read it back.
+class RecordingPort : public WindowPort {
+  public:
+    std::string entryZone;
+    std::string stackZone;
+    int largeStackSelected = -1;
+    bool largeStackVisible = false;
+    bool functionsVisible = false;
+    int functionsRowSelected = 0;  // 1..39, 0 for none
+    bool entryTimerRunning = false;
+    std::string clipboard;
+    std::string angleZone;
+    std::string angleTip;
+    std::string decimalZone;
+    std::string decimalTip;
+
+    // The rows of the large stack list, bottom item first.
+    std::vector<std::string> LargeStackRows() const;
+    std::size_t LargeStackRowCount() const { return rowCount_; }
+
+    void SetEntryZoneText(const std::string& text) override { entryZone = text; }
+    void SetStackZoneText(const std::string& text) override { stackZone = text; }
+    void ClearLargeStackList() override;
+    void AddLargeStackRow(const std::string& row) override;
+    void SelectLargeStackRow(int index) override;
+    int SelectedLargeStackRow() const override { return largeStackSelected; }
+    bool IsLargeStackWindowVisible() const override { return largeStackVisible; }
+    void ToggleFunctionsWindow() override { functionsVisible = !functionsVisible; }
+    void ToggleLargeStackWindow() override { largeStackVisible = !largeStackVisible; }
+    void ShowAngleMode(bool radians) override;
+    void ShowDecimalPlaces(int decimals) override;
+    void StartEntryTimer() override { entryTimerRunning = true; }
+    void StopEntryTimer() override { entryTimerRunning = false; }
+    void SelectFunctionsRow(int row) override { functionsRowSelected = row; }
+    std::string ReadClipboardText() override { return clipboard; }
+    void WriteClipboardText(const std::string& text) override { clipboard = text; }
+
+  private:
+    // Row strings are reused from one fill to the next, so refilling allocates nothing.
+    std::vector<std::string> rows_;
+    std::size_t rowCount_ = 0;
+};
+
+}  // namespace ostrel::engine

@@ -1,0 +1,207 @@
+#include "engine/calc_stack.h"
+
+#include <cmath>
+
+#include "engine/calc_error.h"
+
+namespace ostrel::engine {
+namespace {
+
+constexpr std::size_t kViewLineWidth = 22;
+constexpr std::size_t kValueColumnWidth = 34;
+
+}  // namespace
+
+CalcStack::CalcStack(WindowPort& port, const EngineSettings& settings, char separator)
+    : port_(port), settings_(settings), separator_(separator) {}
+
+StackItem CalcStack::GetItem(int n) const {
+    if (n >= 1 && n <= count_) {
+        return slots_[static_cast<std::size_t>(n)];
+    }
+    return StackItem{};
+}
+
+StackItem CalcStack::GetTop() const {
+    return GetItem(count_);
+}
+
+DecimalFormat CalcStack::CurrentDecimalFormat() const {
+    DecimalFormat format;
+    format.Decimals = settings_.Decimals;
+    format.Fill = settings_.FillDecimals == 1;
+    format.Engineering = settings_.EngineeringFormat == 1;
+    format.Separator = separator_;
+    return format;
+}
+
+void CalcStack::Store(int position, ItemKind kind, double value) {
+    // Every text is made from a finite number; a result that is not one never reaches a slot.
+    if (std::isnan(value)) {
+        throw CalcError(CalcErrorKind::BadArgument);
+    }
+    if (std::isinf(value)) {
+        throw CalcError(CalcErrorKind::Overflow);
+    }
+    StackItem& slot = slots_[static_cast<std::size_t>(position)];
+    slot.Kind = kind;
+    slot.Value = value;
+    switch (kind) {
+        case ItemKind::Decimal:
+            slot.Text = FormatDecimal(value, CurrentDecimalFormat());
+            if (settings_.KeepFullPrecision == 0) {
+                slot.Value = ReadBackText(slot.Text, separator_);
+            }
+            break;
+        case ItemKind::Binary:
+            slot.Text = FormatBinary(value);
+            break;
+        case ItemKind::Hexadecimal:
+            slot.Text = FormatHex(value);
+            break;
+        case ItemKind::Empty:
+            break;
+    }
+}
+
+void CalcStack::PushItem(ItemKind kind, double value) {
+    if (count_ >= kCapacity) {
+        throw CalcError(CalcErrorKind::BadArgument);
+    }
+    // Checked before the count moves, so a refused value leaves the stack as it was.
+    if (!std::isfinite(value)) {
+        throw CalcError(std::isnan(value) ? CalcErrorKind::BadArgument : CalcErrorKind::Overflow);
+    }
+    ++count_;
+    Store(count_, kind, value);
+    RefreshStackViews();
+}
+
+void CalcStack::ReplaceTop(ItemKind kind, double value) {
+    // Without an item the top is slot 0, which never shows; the functions never get here then.
+    Store(count_, kind, value);
+    RefreshStackViews();
+}
+
+void CalcStack::ResetCount() {
+    count_ = 0;
+}
+
+void CalcStack::DropCount() {
+    if (count_ > 0) {
+        --count_;
+    }
+}
+
+void CalcStack::MoveItemToTop(int k) {
+    if (k < 1 || k > count_) {
+        return;
+    }
+    StackItem moved = std::move(slots_[static_cast<std::size_t>(k)]);
+    for (int j = k + 1; j <= count_; ++j) {
+        slots_[static_cast<std::size_t>(j - 1)] = std::move(slots_[static_cast<std::size_t>(j)]);
+    }
+    slots_[static_cast<std::size_t>(count_)] = std::move(moved);
+    RefreshStackViews();
+    port_.SelectLargeStackRow(count_ - 1);
+}
+
+void CalcStack::ReformatDecimalItems() {
+    const DecimalFormat format = CurrentDecimalFormat();
+    for (int i = 1; i <= count_; ++i) {
+        StackItem& slot = slots_[static_cast<std::size_t>(i)];
+        if (slot.Kind != ItemKind::Decimal) {
+            continue;
+        }
+        slot.Text = FormatDecimal(slot.Value, format);
+        if (settings_.KeepFullPrecision == 0) {
+            slot.Value = ReadBackText(slot.Text, separator_);
+        }
+    }
+    RefreshStackViews();
+}
+
+std::string CalcStack::StackViewText() const {
+    std::string text;
+    text.reserve(5 * (kViewLineWidth + 2));
+    for (int k = 4; k >= 0; --k) {
+        const int p = count_ - k;
+        if (p > 0) {
+            const std::string& t = slots_[static_cast<std::size_t>(p)].Text;
+            if (t.size() <= kViewLineWidth) {
+                text += t;
+            } else {
+                text += '<';
+                text.append(t, t.size() - (kViewLineWidth - 1), kViewLineWidth - 1);
+            }
+        } else {
+            text += ' ';
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string CalcStack::LargeStackRow(int i) const {
+    std::string row;
+    BuildLargeStackRow(i, row);
+    return row;
+}
+
+void CalcStack::BuildLargeStackRow(int i, std::string& row) const {
+    const StackItem& item = slots_[static_cast<std::size_t>(i)];
+    const std::string& t = item.Text;
+    const int number = count_ - i + 1;
+    row.assign("    :");
+    // The row number right-aligned in four characters (at most 300, so three digits).
+    for (int n = number, place = 3; n > 0 && place >= 0; n /= 10, --place) {
+        row[static_cast<std::size_t>(place)] = static_cast<char>('0' + n % 10);
+    }
+    row.insert(4, 1, ' ');
+    const bool hex = item.Kind == ItemKind::Hexadecimal && !t.empty();
+    // A hexadecimal text loses its first character, so that "&&" shows as one "&".
+    const std::size_t shown = hex ? t.size() - 1 : t.size();
+    row.append(shown < kValueColumnWidth ? kValueColumnWidth - shown : 0, ' ');
+    row.append(t, hex ? 1 : 0, std::string::npos);
+}
+
+void CalcStack::FillLargeStackList() {
+    port_.ClearLargeStackList();
+    for (int i = 1; i <= count_; ++i) {
+        // One buffer for every row: rebuilding the list allocates nothing once it has grown.
+        BuildLargeStackRow(i, rowBuffer_);
+        port_.AddLargeStackRow(rowBuffer_);
+    }
+    if (count_ > 0) {
+        port_.SelectLargeStackRow(count_ - 1);
+    }
+}
+
+void CalcStack::RefreshStackViews() {
+    port_.SetStackZoneText(StackViewText());
+    FillLargeStackList();
+}
+
+void CalcStack::SaveUndo(int position) {
+    undo_.UndoAvailable = true;
+    if (position >= 0 && position <= kCapacity) {
+        undo_.SavedItem = slots_[static_cast<std::size_t>(position)];
+    }
+    undo_.SavedCount = count_;
+}
+
+void CalcStack::Undo() {
+    if (!undo_.UndoAvailable) {
+        return;
+    }
+    undo_.UndoAvailable = false;
+    slots_[static_cast<std::size_t>(count_)] = undo_.SavedItem;
+    count_ = undo_.SavedCount;
+    RefreshStackViews();
+}
+
+void CalcStack::ClearUndo() {
+    undo_.UndoAvailable = false;
+}
+
+}  // namespace ostrel::engine

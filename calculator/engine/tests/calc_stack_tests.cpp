@@ -1,0 +1,180 @@
+#include <string>
+
+#include "engine_fixture.h"
+
+namespace ostrel::engine {
+namespace {
+
+using StackTest = EngineTest;
+
+TEST_F(StackTest, EmptyStackViews) {
+    calc.Stack();
+    Type("1\nd");  // push and drop, so the views have been rebuilt for an empty stack
+    EXPECT_EQ(port.stackZone, " \r\n \r\n \r\n \r\n \r\n");
+    EXPECT_TRUE(port.LargeStackRows().empty());
+    EXPECT_EQ(port.largeStackSelected, -1);
+}
+
+TEST_F(StackTest, StackZoneShowsTheTopFiveTopLast) {
+    Type("1\n2\n3\n4\n5\n6\n7\n");
+    EXPECT_EQ(port.stackZone, "3\r\n4\r\n5\r\n6\r\n7\r\n");
+}
+
+TEST_F(StackTest, LongTextsAreCutFromTheLeft) {
+    calc.Settings().FillDecimals = 1;
+    calc.Settings().Decimals = 15;
+    // "1234567.000000000000000" is 23 characters, one too many.
+    Type("1234567\n");
+    EXPECT_EQ(TopText().size(), 23u);
+    EXPECT_TRUE(port.stackZone.ends_with("\r\n<34567.000000000000000\r\n")) << port.stackZone;
+    // "123456.000000000000000" is exactly 22 and shown whole.
+    Type("d123456\n");
+    EXPECT_EQ(TopText().size(), 22u);
+    EXPECT_NE(port.stackZone.find("\r\n123456.000000000000000\r\n"), std::string::npos);
+}
+
+TEST_F(StackTest, LargeStackRowsAreFortyCharactersTopNumberedOne) {
+    for (int i = 0; i < 11; ++i) {
+        Type("1\n");
+    }
+    Type("3.5\n");
+    ASSERT_EQ(port.LargeStackRows().size(), 12u);
+    EXPECT_EQ(port.LargeStackRows().back(), "   1 :" + std::string(31, ' ') + "3.5");
+    EXPECT_EQ(port.LargeStackRows().front().substr(0, 6), "  12 :");
+    for (const std::string& row : port.LargeStackRows()) {
+        EXPECT_EQ(row.size(), 40u);
+    }
+    EXPECT_EQ(port.largeStackSelected, 11);
+}
+
+TEST_F(StackTest, HexadecimalRowShowsOneAmpersand) {
+    Type("&1f\n");
+    EXPECT_EQ(TopText(), "&&1F");
+    EXPECT_EQ(port.LargeStackRows().back(), "   1 :" + std::string(31, ' ') + "&1F");
+    const std::string ones(32, '1');
+    Type("'" + ones + "\n");
+    EXPECT_EQ(port.LargeStackRows().back(), "   1 : '" + ones);
+}
+
+TEST_F(StackTest, UndoTable) {
+    const struct {
+        const char* setup;
+        const char* command;
+        int countAfterUndo;
+        double topAfterUndo;
+    } cases[] = {
+        {"1\n2\n3\n4\n5\n", "c", 5, 5},  // clear
+        {"1\n2\n3\n", "d", 3, 3},        // drop
+        {"2\n3\n", "+", 2, 3},           // two operands
+        {"9\n", "rt", 1, 9},             // one operand
+        {"1\n2\n3\n", "ad", 3, 3},       // whole stack
+        {"1\n", ";;p", 1, 1},            // new item
+    };
+    for (const auto& c : cases) {
+        RecordingPort p;
+        Calculator fresh(p, '.');
+        for (const char* k = c.setup; *k; ++k) {
+            TypeCharacter(fresh, *k);
+        }
+        const int before = fresh.Stack().Count();
+        for (const char* k = c.command; *k; ++k) {
+            TypeCharacter(fresh, *k);
+        }
+        TypeCharacter(fresh, 'u');
+        EXPECT_EQ(fresh.Stack().Count(), c.countAfterUndo) << c.command;
+        EXPECT_EQ(fresh.Stack().GetTop().Value, c.topAfterUndo) << c.command;
+        for (int i = 1; i <= before; ++i) {
+            EXPECT_EQ(fresh.Stack().GetItem(i).Kind, ItemKind::Decimal) << c.command << i;
+        }
+        // One level only.
+        TypeCharacter(fresh, 'u');
+        EXPECT_EQ(fresh.Stack().Count(), c.countAfterUndo) << c.command;
+    }
+}
+
+TEST_F(StackTest, ClearThenUndoBringsBackEveryItemInOrder) {
+    Type("1\n2\n3\n4\n5\ncu");
+    ASSERT_EQ(Count(), 5);
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(Value(i), i);
+        EXPECT_EQ(Text(i), std::to_string(i));
+    }
+}
+
+TEST_F(StackTest, EnterMakesUndoUnavailable) {
+    Type("2\n3+\nu");
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(Value(1), 5);
+    EXPECT_EQ(Value(2), 5);
+}
+
+TEST_F(StackTest, FullStackRefusesAPushAndClearUndoRestoresAll) {
+    for (int i = 1; i <= 300; ++i) {
+        Type(std::to_string(i) + "\n");
+    }
+    ASSERT_EQ(Count(), 300);
+    Type("7\n");
+    EXPECT_EQ(port.entryZone, "BAD ARGUMENT");
+    EXPECT_EQ(Count(), 300);
+    EXPECT_EQ(TopValue(), 300);
+    Type("cu");
+    ASSERT_EQ(Count(), 300);
+    EXPECT_EQ(Value(1), 1);
+    EXPECT_EQ(Value(300), 300);
+    // pi on a full stack fails; the undo then gives the same stack, not an old item.
+    Type(";;p");
+    EXPECT_EQ(port.entryZone, "BAD ARGUMENT");
+    Type("u");
+    EXPECT_EQ(Count(), 300);
+    EXPECT_EQ(TopValue(), 300);
+}
+
+TEST_F(StackTest, ReformatAfterDropAndUndoShowsOldTexts) {
+    calc.Settings().Decimals = 4;
+    Type("1\n3/");  // 0.3333
+    Type("2\n3/");  // 0.6667
+    ASSERT_EQ(Text(2), "0.6667");
+    Type("d");
+    calc.Settings().Decimals = 2;
+    calc.ReformatDecimalItems();
+    EXPECT_EQ(Text(1), "0.33");
+    EXPECT_EQ(calc.Stack().Slot(2).Text, "0.6667");  // above the count: untouched
+    Type("u");
+    EXPECT_EQ(Text(1), "0.3333");  // put back from the copy saved before the change
+    EXPECT_EQ(Text(2), "0.6667");
+}
+
+TEST_F(StackTest, KeepFullPrecisionDecidesWhatIsStored) {
+    for (const int keep : {0, 1, 2}) {
+        RecordingPort p;
+        Calculator c(p, '.');
+        c.Settings().Decimals = 2;
+        c.Settings().EngineeringFormat = 0;
+        c.Settings().KeepFullPrecision = static_cast<std::int16_t>(keep);
+        for (const char k : std::string("1\n3/100*")) {
+            TypeCharacter(c, k);
+        }
+        if (keep == 0) {
+            EXPECT_DOUBLE_EQ(c.Stack().GetTop().Value, 33);
+        } else {
+            EXPECT_NEAR(c.Stack().GetTop().Value, 33.333333333333, 1e-9);
+        }
+    }
+}
+
+TEST_F(StackTest, MoveItemToTopKeepsCountAndUndo) {
+    Type("1\n2\n3\n4\n+");  // 1 2 7, undo armed
+    calc.MoveItemToTop(1);
+    EXPECT_EQ(Value(1), 2);
+    EXPECT_EQ(Value(2), 7);
+    EXPECT_EQ(Value(3), 1);
+    EXPECT_EQ(port.largeStackSelected, 2);
+    EXPECT_TRUE(calc.Stack().UndoAvailable());
+    calc.MoveItemToTop(0);
+    calc.MoveItemToTop(4);
+    EXPECT_EQ(Count(), 3);
+    EXPECT_EQ(Value(1), 2);
+}
+
+}  // namespace
+}  // namespace ostrel::engine

@@ -1,0 +1,94 @@
+#include <string>
+
+#include "engine/command_table.h"
+#include "engine_fixture.h"
+
+namespace ostrel::engine {
+namespace {
+
+using CommandTableTest = EngineTest;
+
+TEST(CommandTable, DescriptionsAndLengths) {
+    const auto& rows = CommandRows();
+    EXPECT_EQ(rows[1].Description, "-    ...substraction");
+    EXPECT_EQ(rows[17].Description, " ");
+    EXPECT_EQ(rows[15].Description, "t    ...a x 10^b");
+    EXPECT_EQ(rows[30].Description, ";;as ...arcsin");
+    EXPECT_EQ(rows[38].Description, "u    ...undo");
+    for (int row = 1; row <= 33; ++row) {
+        const CommandRow& r = rows[static_cast<std::size_t>(row - 1)];
+        if (r.MnemonicLength == 0) {
+            continue;
+        }
+        // Each mnemonic leads back to its own row, and its description starts with it.
+        const std::string mnemonic(r.Description.substr(0, r.MnemonicLength));
+        EXPECT_EQ(FindCommandRow(mnemonic), row) << mnemonic;
+        EXPECT_EQ(r.Description.substr(5, 3), "...") << row;
+    }
+}
+
+TEST(CommandTable, PartialNamesSelectTheirRow) {
+    const struct {
+        const char* name;
+        int row;
+    } cases[] = {{"r", 10},   {"a", 7}, {"l", 11}, {";", 19}, {";;", 27},
+                 {";;a", 31}, {"z", 0}, {"rx", 0}, {"o", 0},  {";;u", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindCommandRow(c.name), c.row) << c.name;
+    }
+}
+
+TEST_F(CommandTableTest, LookupRunsCompleteNames) {
+    Type("4\n1\n;;a");
+    EXPECT_EQ(port.functionsRowSelected, 31);
+    EXPECT_EQ(calc.InputLine(), ";;a");
+    Type("c");
+    EXPECT_EQ(port.entryZone, ";;ac ...arccos");
+    EXPECT_EQ(TopValue(), 0);
+    Type("a");
+    EXPECT_EQ(port.functionsRowSelected, 7);
+    Type("v");
+    EXPECT_EQ(port.entryZone, "av   ...average");
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(TopValue(), 2);
+}
+
+TEST_F(CommandTableTest, ListRowsCommitTheTypedNumber) {
+    Type("5\n12");
+    calc.RunListRow(1);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(TopValue(), 17);
+    Type("3");
+    calc.RunListRow(18);  // separator: the number is entered, nothing else
+    EXPECT_EQ(Count(), 2);
+    Type("4");
+    calc.RunListRow(37);  // change sign of the typed number, no commit
+    EXPECT_EQ(calc.InputLine(), "-4");
+    calc.RunListRow(35);
+    EXPECT_EQ(Count(), 0);
+    calc.RunListRow(39);
+    EXPECT_EQ(Count(), 2);
+    calc.RunListRow(0);
+    calc.RunListRow(40);
+    EXPECT_EQ(Count(), 2);
+}
+
+TEST_F(CommandTableTest, ListRowClearsAMessageAndReportsFailures) {
+    Type("5\n0/");
+    ASSERT_TRUE(port.entryTimerRunning);
+    calc.RunListRow(18);
+    EXPECT_FALSE(port.entryTimerRunning);
+    Type("0");
+    calc.RunListRow(6);
+    EXPECT_EQ(port.entryZone, "DIVISION BY ZERO");
+}
+
+TEST_F(CommandTableTest, ChangeSignRowLeavesBaseEntriesAlone) {
+    Type("&1f");
+    calc.RunListRow(37);
+    EXPECT_EQ(calc.InputLine(), "&&1f");
+    EXPECT_EQ(State(), EntryState::HexEntry);
+}
+
+}  // namespace
+}  // namespace ostrel::engine
