@@ -153,9 +153,6 @@ QString OstrelProgram::SkinsFolder() const {
 void OstrelProgram::Start() {
     calculator_ = std::make_unique<engine::Calculator>(*this, LocaleDecimalSeparator());
     main_ = new MainWindow;
-    largeStack_ = new LargeStackWindow;
-    decimalPicker_ = CreateDecimalPicker();
-    anglePicker_ = CreateAnglePicker();
     entryTimer_ = new QTimer(this);
     entryTimer_->setObjectName(QStringLiteral("tmrEntry"));
     entryTimer_->setInterval(kEntryTimerMs);
@@ -164,8 +161,6 @@ void OstrelProgram::Start() {
         FlushLargeStackList();
     });
     WireMainWindow();
-    WireLargeStackWindow();
-    WirePickers();
 
     // The initial state, in the order the rest relies on. The Functions and Settings window
     // and the tray icon come right after the calculator is on screen: they are the slowest
@@ -199,6 +194,7 @@ void OstrelProgram::Start() {
     }
     QTimer::singleShot(0, this, [this] {
         EnsureCommandsWindow();
+        EnsureLargeStackWindow();
         BuildTray();
     });
 }
@@ -319,12 +315,24 @@ void OstrelProgram::WireCommandsWindow() {
     bind(commands_->ConfirmExitBox(), [this](std::int16_t v) { settings_.ConfirmQuit = v; });
 }
 
-void OstrelProgram::WireLargeStackWindow() {
+LargeStackWindow* OstrelProgram::EnsureLargeStackWindow() {
+    if (largeStack_ != nullptr) {
+        return largeStack_;
+    }
+    largeStack_ = new LargeStackWindow;
     connect(largeStack_, &LargeStackWindow::rowDoubleClicked, this,
             [this](int) { MoveItemToPlaceOne(); });
+    rowsDirty_ = true;
+    FlushLargeStackList();
+    return largeStack_;
 }
 
-void OstrelProgram::WirePickers() {
+void OstrelProgram::EnsurePickers() {
+    if (decimalPicker_ != nullptr) {
+        return;
+    }
+    decimalPicker_ = CreateDecimalPicker();
+    anglePicker_ = CreateAnglePicker();
     connect(decimalPicker_, &Picker::rowChosen, this,
             [this](int row) { ChooseDecimalPlaces(row); });
     connect(anglePicker_, &Picker::rowChosen, this, [this](int row) { ChooseAngleMode(row); });
@@ -361,14 +369,16 @@ void OstrelProgram::ShowAllWindows() {
         commands_->raise();
     }
     if (flags_.LargeStackWindowOpen) {
-        largeStack_->show();
+        EnsureLargeStackWindow()->show();
         largeStack_->raise();
     }
 }
 
 void OstrelProgram::HideAllWindows() {
     main_->hide();
-    largeStack_->hide();
+    if (largeStack_ != nullptr) {
+        largeStack_->hide();
+    }
     if (commands_ != nullptr) {
         commands_->hide();
     }
@@ -403,7 +413,7 @@ void OstrelProgram::ToggleFunctionsWindow() {
 }
 
 void OstrelProgram::ToggleLargeStackWindow() {
-    if (largeStack_->isVisible()) {
+    if (EnsureLargeStackWindow()->isVisible()) {
         largeStack_->hide();
         flags_.LargeStackWindowOpen = false;
         return;
@@ -424,8 +434,7 @@ void OstrelProgram::ShowFunctionsWindowFromTray() {
 }
 
 void OstrelProgram::ShowLargeStackWindowFromTray() {
-    FlushLargeStackList();
-    largeStack_->show();
+    EnsureLargeStackWindow()->show();
     largeStack_->raise();
 }
 
@@ -442,7 +451,7 @@ void OstrelProgram::ClosePicker(Picker* picker) {
 }
 
 void OstrelProgram::ToggleAnglePicker() {
-    if (anglePicker_->isVisible()) {
+    if (EnsurePickers(), anglePicker_->isVisible()) {
         ClosePicker(anglePicker_);
         return;
     }
@@ -454,7 +463,7 @@ void OstrelProgram::ToggleAnglePicker() {
 }
 
 void OstrelProgram::ToggleDecimalsPicker() {
-    if (decimalPicker_->isVisible()) {
+    if (EnsurePickers(), decimalPicker_->isVisible()) {
         ClosePicker(decimalPicker_);
         return;
     }
@@ -657,7 +666,7 @@ bool OstrelProgram::RouteKeyPress(QWidget* receiver, QKeyEvent* event) {
         keyWindow = engine::KeyWindow::Main;
     } else if (commands_ != nullptr && window == commands_) {
         keyWindow = engine::KeyWindow::Functions;
-    } else if (window == largeStack_) {
+    } else if (largeStack_ != nullptr && window == largeStack_) {
         keyWindow = engine::KeyWindow::LargeStack;
     } else {
         return false;
@@ -684,58 +693,63 @@ void OstrelProgram::SetStackZoneText(const std::string& text) {
 }
 
 void OstrelProgram::ClearLargeStackList() {
-    pendingRows_.clear();
-    rowsPending_ = true;
+    largeRows_.clear();
+    largeSelected_ = -1;
+    rowsDirty_ = true;
 }
 
 void OstrelProgram::AddLargeStackRow(const std::string& row) {
-    if (!rowsPending_) {
-        // Rows added to the list as it stands.
-        FlushLargeStackList();
-        for (int i = 0; i < largeStack_->List()->count(); ++i) {
-            pendingRows_ << largeStack_->List()->item(i)->text();
-        }
-        rowsPending_ = true;
-    }
-    pendingRows_ << LabelText(QString::fromStdString(row));
+    largeRows_ << LabelText(QString::fromStdString(row));
+    rowsDirty_ = true;
 }
 
 void OstrelProgram::FlushLargeStackList() {
-    if (!rowsPending_) {
+    if (!rowsDirty_ || largeStack_ == nullptr) {
         return;
     }
-    rowsPending_ = false;
+    rowsDirty_ = false;
     QListWidget* list = largeStack_->List();
     // Rows are rewritten in place: rebuilding 300 items after every key would cost more than
     // the key itself.
     list->setUpdatesEnabled(false);
-    const int wanted = static_cast<int>(pendingRows_.size());
+    const int wanted = static_cast<int>(largeRows_.size());
     while (list->count() > wanted) {
         delete list->takeItem(list->count() - 1);
     }
     for (int i = 0; i < wanted; ++i) {
         if (i < list->count()) {
-            if (list->item(i)->text() != pendingRows_[i]) {
-                list->item(i)->setText(pendingRows_[i]);
+            if (list->item(i)->text() != largeRows_[i]) {
+                list->item(i)->setText(largeRows_[i]);
             }
         } else {
-            list->addItem(pendingRows_[i]);
+            list->addItem(largeRows_[i]);
         }
     }
+    if (largeSelected_ >= 0 && largeSelected_ < wanted) {
+        list->setCurrentRow(largeSelected_);
+    }
     list->setUpdatesEnabled(true);
-    pendingRows_.clear();
 }
 
 void OstrelProgram::SelectLargeStackRow(int index) {
+    if (index < 0 || index >= static_cast<int>(largeRows_.size())) {
+        return;
+    }
+    largeSelected_ = index;
+    if (largeStack_ == nullptr) {
+        return;
+    }
     FlushLargeStackList();
     QListWidget* list = largeStack_->List();
-    if (index >= 0 && index < list->count()) {
-        list->setCurrentRow(index);
-        list->scrollToItem(list->item(index));
-    }
+    list->setCurrentRow(index);
+    list->scrollToItem(list->item(index));
 }
 
 int OstrelProgram::SelectedLargeStackRow() const {
+    if (largeStack_ == nullptr) {
+        return largeSelected_;
+    }
+    // The user may have picked a row with the mouse or the keys of the list.
     const_cast<OstrelProgram*>(this)->FlushLargeStackList();
     const QListWidget* list = largeStack_->List();
     const QList<QListWidgetItem*> selected = list->selectedItems();
@@ -743,7 +757,7 @@ int OstrelProgram::SelectedLargeStackRow() const {
 }
 
 bool OstrelProgram::IsLargeStackWindowVisible() const {
-    return largeStack_->isVisible();
+    return largeStack_ != nullptr && largeStack_->isVisible();
 }
 
 void OstrelProgram::ShowAngleMode(bool radians) {

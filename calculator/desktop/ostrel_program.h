@@ -110,9 +110,16 @@ class OstrelProgram : public QObject, public engine::WindowPort {
     MainWindow* Main() const { return main_; }
     // The Functions and Settings window, made on first use.
     CommandsWindow* Commands() { return EnsureCommandsWindow(); }
-    LargeStackWindow* LargeStack() const { return largeStack_; }
-    Picker* DecimalPicker() const { return decimalPicker_; }
-    Picker* AnglePicker() const { return anglePicker_; }
+    // The large stack window and the pickers, made on first use.
+    LargeStackWindow* LargeStack() { return EnsureLargeStackWindow(); }
+    Picker* DecimalPicker() {
+        EnsurePickers();
+        return decimalPicker_;
+    }
+    Picker* AnglePicker() {
+        EnsurePickers();
+        return anglePicker_;
+    }
     QTimer* EntryTimer() const { return entryTimer_; }
     QSystemTrayIcon* Tray() const { return tray_; }
     QMenu* TrayMenu() const { return trayMenu_; }
@@ -130,8 +137,8 @@ class OstrelProgram : public QObject, public engine::WindowPort {
     CommandsWindow* EnsureCommandsWindow();
     void WireMainWindow();
     void WireCommandsWindow();
-    void WireLargeStackWindow();
-    void WirePickers();
+    LargeStackWindow* EnsureLargeStackWindow();
+    void EnsurePickers();
     void RefreshSettingsControls();
     void PlacePicker(Picker* picker, QWidget* zone);
     void ClosePicker(Picker* picker);
@@ -163,8 +170,10 @@ class OstrelProgram : public QObject, public engine::WindowPort {
     std::unique_ptr<engine::Calculator> calculator_;
 
     int selectedFunctionRow_ = 0;
-    QStringList pendingRows_;
-    bool rowsPending_ = false;
+    // The large stack list's rows, kept whether or not its window exists yet.
+    QStringList largeRows_;
+    int largeSelected_ = -1;
+    bool rowsDirty_ = false;
 };
 
 }  // namespace ostrel::desktop

@@ -82,7 +82,9 @@ class ProgramTest : public ::testing::Test {
         });
         program_->Start();
         // What start-up leaves for right after the calculator is shown.
-        QCoreApplication::processEvents();
+        if (finishStart_) {
+            QCoreApplication::processEvents();
+        }
     }
 
     // Types into a window as the user would: to its focus widget, or the window itself.
@@ -99,6 +101,7 @@ class ProgramTest : public ::testing::Test {
     QTemporaryDir folder_;
     std::unique_ptr<OstrelProgram> program_;
     bool useMessageBox_ = false;
+    bool finishStart_ = true;
     bool confirmAnswer_ = true;
     int confirmations_ = 0;
     int ends_ = 0;

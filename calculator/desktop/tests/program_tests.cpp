@@ -457,6 +457,21 @@ TEST_F(ProgramTest, DoubleClickBringsARowToPlaceOne) {
     EXPECT_EQ(list->currentRow(), 3);
 }
 
+TEST_F(ProgramTest, KeysTypedBeforeTheLargeStackWindowExistsAreListedInIt) {
+    finishStart_ = false;
+    StartProgram();
+    for (const char* number : {"1", "2", "3"}) {
+        Type(program_->Main(), number);
+        Key(program_->Main(), Qt::Key_Return);
+    }
+    Key(program_->Main(), Qt::Key_Up);  // shows the list and selects the row above place 1
+    QListWidget* list = program_->LargeStack()->List();
+    EXPECT_TRUE(program_->LargeStack()->isVisible());
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("   3 :")));
+}
+
 // ---- Pickers ----
 
 TEST_F(ProgramTest, DecimalPickerOpensUnderItsZoneAndSetsThePlaces) {
