@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up of the calculator against a bare Qt window and three desktop calculators: the time
 # from starting the program to its first window being mapped on an X server, and its resident
-# memory a second later. Runs are interleaved so that the machine's load falls on all alike;
+# memory a second later. The CPU time all its threads used until then is reported too, as it
+# depends much less on what else the machine is doing. Runs are interleaved so that the
+# machine's load falls on all alike;
 # the median and the best run are reported.
 #
 #   bench/desktop/startup_bench.sh [runs]
@@ -53,12 +55,13 @@ for other in galculator grpn qalculate-gtk; do
     fi
 done
 
-declare -A times rss
+declare -A times rss cpu
 for ((run = 0; run < runs; run++)); do
     for i in "${!names[@]}"; do
-        read -r ms kb < <("$timer" 1000 "${commands[$i]}" 2>/dev/null)
+        read -r ms kb cpums < <("$timer" 1000 "${commands[$i]}" 2>/dev/null)
         times[$i]+="$ms "
         rss[$i]+="$kb "
+        cpu[$i]+="$cpums "
     done
 done
 
@@ -66,12 +69,14 @@ median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{a[NR]=$1} END {print (NR%
 best() { tr ' ' '\n' | sed '/^$/d' | sort -n | head -1; }
 
 floor_median=$(echo "${times[0]}" | median)
-printf '%-14s %12s %10s %10s %12s\n' "program" "median ms" "best ms" "x floor" "RSS MB"
+floor_cpu=$(echo "${cpu[0]}" | median)
+printf '%-14s %10s %9s %8s %10s %8s %8s\n' "program" "median ms" "best ms" "x floor" "CPU ms" "x floor" "RSS MB"
 for i in "${!names[@]}"; do
     m=$(echo "${times[$i]}" | median)
     b=$(echo "${times[$i]}" | best)
+    c=$(echo "${cpu[$i]}" | median)
     r=$(echo "${rss[$i]}" | median)
-    awk -v n="${names[$i]}" -v m="$m" -v b="$b" -v f="$floor_median" -v r="$r" \
-        'BEGIN { printf "%-14s %12.1f %10.1f %10.2f %12.1f\n", n, m, b, m / f, r / 1024 }'
+    awk -v n="${names[$i]}" -v m="$m" -v b="$b" -v f="$floor_median" -v c="$c" -v fc="$floor_cpu" \
+        -v r="$r" 'BEGIN { printf "%-14s %10.1f %9.1f %8.2f %10.1f %8.2f %8.1f\n", n, m, b, m / f, c, c / fc, r / 1024 }'
 done
 echo "($runs runs each, $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg))"

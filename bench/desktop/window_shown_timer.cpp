@@ -3,9 +3,11 @@
 //
 //   window_shown_timer <settle-ms> <program> [arguments...]
 //
-// Prints "<milliseconds to the window> <resident kilobytes>" and ends the program.
+// Prints "<milliseconds to the window> <resident kilobytes> <CPU milliseconds to the window>"
+// and ends the program.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +30,27 @@ long ResidentKilobytes(pid_t pid) {
         }
     }
     return -1;
+}
+
+// CPU time all threads of the process have used so far, in milliseconds: unlike the wall-clock
+// time, it hardly changes with the load other programs put on the machine.
+double CpuMilliseconds(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double total = 0;
+    if (DIR* dir = opendir(tasks.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.') {
+                continue;
+            }
+            std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+            double runNs = 0;
+            if (schedstat >> runNs) {
+                total += runNs / 1e6;
+            }
+        }
+        closedir(dir);
+    }
+    return total;
 }
 
 long WindowPid(Display* display, Window window) {
@@ -77,6 +100,7 @@ int main(int argc, char** argv) {
         _exit(127);
     }
     double shownMs = -1;
+    double cpuMs = -1;
     while (shownMs < 0) {
         XEvent event;
         XNextEvent(display, &event);
@@ -95,6 +119,7 @@ int main(int argc, char** argv) {
         shownMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
+        cpuMs = CpuMilliseconds(child);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     const long rss = ResidentKilobytes(child);
@@ -102,7 +127,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(-child, SIGKILL);
     waitpid(child, nullptr, 0);
-    std::printf("%.1f %ld\n", shownMs, rss);
+    std::printf("%.1f %ld %.1f\n", shownMs, rss, cpuMs);
     XCloseDisplay(display);
     return 0;
 }

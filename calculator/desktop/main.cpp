@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QIcon>
 
 #include "ostrel_application.h"
 #include "ostrel_program.h"
@@ -16,7 +15,6 @@ int main(int argc, char** argv) {
     if (instance.AskRunningToShow()) {
         return 0;
     }
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/calculator/ostrel.png")));
 
     OstrelProgram::Options options;
     options.ProgramFolder = QCoreApplication::applicationDirPath();

@@ -176,9 +176,13 @@ void MainWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (pixmap_.isNull()) {
         painter.fillRect(rect(), palette().window());
-        return;
+    } else {
+        painter.drawPixmap(0, 0, pixmap_);
     }
-    painter.drawPixmap(0, 0, pixmap_);
+    if (!painted_) {
+        painted_ = true;
+        emit firstPainted();
+    }
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {

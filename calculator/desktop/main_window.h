@@ -44,6 +44,8 @@ class MainWindow : public QWidget {
     void StartWindowDrag(QWidget* source, QMouseEvent* event);
 
   signals:
+    // The window has been drawn on screen for the first time.
+    void firstPainted();
     void functionsZoneClicked();
     void largeStackZoneClicked();
     void stackZoneDoubleClicked();
@@ -59,6 +61,7 @@ class MainWindow : public QWidget {
   private:
     void PlaceSkinZones(const SkinDescription& skin);
 
+    bool painted_ = false;
     QImage picture_;
     QPixmap pixmap_;
     ZoneLabel* stack_;

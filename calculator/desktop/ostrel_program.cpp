@@ -40,6 +40,7 @@ namespace ostrel::desktop {
 namespace {
 
 constexpr int kEntryTimerMs = 3000;
+constexpr int kFinishStartLatestMs = 500;
 // 210 twips below the zone's top edge.
 constexpr int kPickerDrop = 14;
 
@@ -192,11 +193,29 @@ void OstrelProgram::Start() {
     } else {
         ShowAllWindows();
     }
-    QTimer::singleShot(0, this, [this] {
-        EnsureCommandsWindow();
-        EnsureLargeStackWindow();
-        BuildTray();
-    });
+    // The rest is made once the calculator is on screen; the queued call lets the window
+    // system receive the drawn window first. A calculator that starts hidden, or a window
+    // system that never asks for a drawing, gets it a moment later all the same.
+    if (main_->isVisible()) {
+        connect(main_, &MainWindow::firstPainted, this, &OstrelProgram::FinishStart,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        QTimer::singleShot(kFinishStartLatestMs, this, &OstrelProgram::FinishStart);
+    } else {
+        QTimer::singleShot(0, this, &OstrelProgram::FinishStart);
+    }
+}
+
+void OstrelProgram::FinishStart() {
+    if (startFinished_) {
+        return;
+    }
+    startFinished_ = true;
+    // Decoding the icon costs more than anything else of start-up; the borderless calculator
+    // shows none, so the windows that do get it now.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/calculator/ostrel.png")));
+    EnsureCommandsWindow();
+    EnsureLargeStackWindow();
+    BuildTray();
 }
 
 CommandsWindow* OstrelProgram::EnsureCommandsWindow() {

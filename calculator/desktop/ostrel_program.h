@@ -52,6 +52,9 @@ class OstrelProgram : public QObject, public engine::WindowPort {
 
     // The whole start-up, ending with the calculator shown or hidden in the tray.
     void Start();
+    // The windows and the tray icon made right after the calculator is first shown.
+    void FinishStart();
+    bool StartFinished() const { return startFinished_; }
 
     // Window operations.
     void ShowAllWindows();
@@ -170,6 +173,7 @@ class OstrelProgram : public QObject, public engine::WindowPort {
     std::unique_ptr<engine::Calculator> calculator_;
 
     int selectedFunctionRow_ = 0;
+    bool startFinished_ = false;
     // The large stack list's rows, kept whether or not its window exists yet.
     QStringList largeRows_;
     int largeSelected_ = -1;

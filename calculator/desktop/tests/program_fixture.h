@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -83,7 +84,12 @@ class ProgramTest : public ::testing::Test {
         program_->Start();
         // What start-up leaves for right after the calculator is shown.
         if (finishStart_) {
-            QCoreApplication::processEvents();
+            QElapsedTimer waited;
+            waited.start();
+            while (!program_->StartFinished() && waited.elapsed() < 5000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            ASSERT_TRUE(program_->StartFinished());
         }
     }
 
