@@ -31,7 +31,11 @@ Picker::Picker(const QString& name, const QStringList& rows, QSize size, QWidget
     list_->setCursor(Qt::PointingHandCursor);
     // The rows are sized for the window: no padding around them, nothing elided.
     list_->setTextElideMode(Qt::ElideNone);
-    list_->setStyleSheet(QStringLiteral("QListView::item { padding: 0px 1px; border: 0px; }"));
+    list_->setStyleSheet(
+        QStringLiteral("QListView::item { padding: 0px 1px; border: 0px; }"
+                       "QListView::item:selected { background: palette(highlight); color: "
+                       "palette(highlighted-text); }"
+                       "QListView::item:hover:!selected { background: palette(alternate-base); }"));
     timer_->setInterval(kTimeoutMs);
     // Closing by itself does not bring the main window back on top, unlike a choice.
     connect(timer_, &QTimer::timeout, this, [this] {
