@@ -184,9 +184,11 @@ void CalcStack::RefreshStackViews() {
 
 void CalcStack::SaveUndo(int position) {
     undo_.UndoAvailable = true;
-    if (position >= 0 && position <= kCapacity) {
-        undo_.SavedItem = slots_[static_cast<std::size_t>(position)];
-    }
+    // Above the last slot there is nothing to save but the count; an older saved item kept
+    // instead could later be written over a live item.
+    undo_.SavedItem = position >= 0 && position <= kCapacity
+                          ? slots_[static_cast<std::size_t>(position)]
+                          : StackItem{};
     undo_.SavedCount = count_;
 }
 
@@ -195,7 +197,14 @@ void CalcStack::Undo() {
         return;
     }
     undo_.UndoAvailable = false;
-    slots_[static_cast<std::size_t>(count_)] = undo_.SavedItem;
+    // The saved slot goes back at the count as it is now. An empty saved item (a slot that
+    // never held one) is not written where it would become part of the restored stack: that
+    // happens only when a typed number was pushed since a clear, and the number is kept.
+    const bool emptyIntoStack =
+        undo_.SavedItem.Kind == ItemKind::Empty && count_ >= 1 && count_ <= undo_.SavedCount;
+    if (!emptyIntoStack) {
+        slots_[static_cast<std::size_t>(count_)] = undo_.SavedItem;
+    }
     count_ = undo_.SavedCount;
     RefreshStackViews();
 }

@@ -290,14 +290,7 @@ void Average(CalcStack& stack) {
 
 void PushPi(CalcStack& stack) {
     stack.SaveUndo(stack.Count() + 1);
-    try {
-        stack.PushItem(ItemKind::Decimal, kPi);
-    } catch (const CalcError&) {
-        // A full stack refused the push: nothing changed, so the undo must give the same back
-        // rather than an item saved by an older command.
-        stack.SaveUndo(stack.Count());
-        throw;
-    }
+    stack.PushItem(ItemKind::Decimal, kPi);
 }
 
 void Sine(CalcStack& stack, bool radians) {

@@ -129,6 +129,17 @@ TEST_F(StackTest, FullStackRefusesAPushAndClearUndoRestoresAll) {
     EXPECT_EQ(TopValue(), 300);
 }
 
+TEST_F(StackTest, UndoAfterClearAndAPushedNumberKeepsEveryItemReal) {
+    // The clear saved a slot that never held an item; the typed 5, pushed by "+", must not be
+    // replaced by that empty slot when the undo restores the count.
+    Type("1\n2\n3\nc5+u");
+    ASSERT_EQ(Count(), 3);
+    EXPECT_EQ(Value(1), 5);
+    EXPECT_EQ(Kind(1), ItemKind::Decimal);
+    EXPECT_EQ(Text(1), "5");
+    EXPECT_EQ(Value(3), 3);
+}
+
 TEST_F(StackTest, ReformatAfterDropAndUndoShowsOldTexts) {
     calc.Settings().Decimals = 4;
     Type("1\n3/");  // 0.3333

@@ -127,7 +127,9 @@ expect_json "json move" '{"kind": 1, "value": 1, "text": "1.000000000000000"}
 <Move 1>'
 expect_json "json list row" '"count": 1' '5
 3<Row 1>'
-expect_json "json lt" '"entry_zone": "' '<lt>'
+expect_json "json lt is a key that ends a message" '"entry_zone": "",' '5
+0/<lt>'
+expect_json "json CR LF is one Enter" '"count": 2,' $'1\r\n2\r\n'
 expect_json "json undo" '"undo_available": true' '1
 d'
 expect_json "json F4" '"decimals": 0' '<F4>'
