@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
     const QString markdown = QString::fromUtf8(source.readAll());
 
     QTextDocument document;
+    // Setting the Markdown empties the document's resources, so the pictures come after it.
+    document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
     const QDir manualFolder = QFileInfo(args.at(1)).absoluteDir();
     for (int i = 3; i < args.size(); ++i) {
         const QImage picture = PictureForManual(args.at(i));
@@ -67,7 +69,6 @@ int main(int argc, char** argv) {
             manualFolder.relativeFilePath(QFileInfo(args.at(i)).absoluteFilePath());
         document.addResource(QTextDocument::ImageResource, QUrl(name), picture);
     }
-    document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
     ostrel::help::StyleManual(document);
     if (!ostrel::help::WriteManualPdf(document, QStringLiteral("Ostrel 3.17 - User manual"),
                                       args.at(2))) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -10,6 +11,9 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QUrl>
+
+#include <cmath>
 
 namespace ostrel::help {
 
@@ -18,6 +22,7 @@ namespace {
 const QColor kHeadingColour(24, 62, 128);
 const QColor kRuleColour(150, 164, 186);
 const QColor kTableHeaderShade(226, 234, 246);
+const QColor kTableBandShade(246, 248, 251);
 const QColor kCodeShade(241, 243, 246);
 
 // The layout works in pixels of 96 dots per inch; the PDF painter scales to its resolution.
@@ -57,7 +62,7 @@ void StyleHeading(QTextCursor& cursor, const QTextBlock& block, int level) {
 
 void StyleTable(QTextTable* table) {
     QTextTableFormat format = table->format();
-    format.setBorder(0.6);
+    format.setBorder(1.0);
     format.setBorderBrush(kRuleColour);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setBorderCollapse(true);
@@ -68,11 +73,74 @@ void StyleTable(QTextTable* table) {
     format.setBottomMargin(8);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     table->setFormat(format);
-    for (int column = 0; column < table->columns(); ++column) {
-        QTextTableCell cell = table->cellAt(0, column);
-        QTextCharFormat cellFormat = cell.format();
-        cellFormat.setBackground(kTableHeaderShade);
-        cell.setFormat(cellFormat);
+    // Shaded header row, then faintly banded rows that guide the eye across wide tables.
+    for (int row = 0; row < table->rows(); ++row) {
+        if (row > 0 && row % 2 == 1) {
+            continue;
+        }
+        for (int column = 0; column < table->columns(); ++column) {
+            QTextTableCell cell = table->cellAt(row, column);
+            QTextCharFormat cellFormat = cell.format();
+            cellFormat.setBackground(row == 0 ? kTableHeaderShade : kTableBandShade);
+            cell.setFormat(cellFormat);
+        }
+    }
+}
+
+// A picture alone in its paragraph is centred. A picture whose Markdown title reads "width=N"
+// is shown N pixels wide.
+void StylePictures(QTextDocument& document, QTextCursor& cursor, const QTextBlock& block) {
+    bool onlyPictures = true;
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+        const QTextFragment piece = fragment.fragment();
+        if (!piece.charFormat().isImageFormat()) {
+            onlyPictures &= piece.text().trimmed().isEmpty();
+            continue;
+        }
+        QTextImageFormat picture = piece.charFormat().toImageFormat();
+        const QString title = picture.stringProperty(QTextFormat::ImageTitle);
+        if (!title.startsWith(QStringLiteral("width="))) {
+            continue;
+        }
+        const qreal width = title.mid(6).toDouble();
+        const QImage image =
+            document.resource(QTextDocument::ImageResource, QUrl(picture.name())).value<QImage>();
+        if (width <= 0 || image.isNull()) {
+            continue;
+        }
+        picture.setWidth(width);
+        picture.setHeight(width * image.height() / image.width());
+        picture.setToolTip(QString());
+        QTextCursor span(&document);
+        span.setPosition(piece.position());
+        span.setPosition(piece.position() + piece.length(), QTextCursor::KeepAnchor);
+        span.setCharFormat(picture);
+    }
+    if (onlyPictures && !block.text().trimmed().isEmpty()) {
+        QTextBlockFormat centred = block.blockFormat();
+        centred.setAlignment(Qt::AlignHCenter);
+        centred.setTopMargin(6);
+        centred.setBottomMargin(10);
+        cursor.setBlockFormat(centred);
+    }
+}
+
+// A heading that would end up in the last lines of a page starts the next page instead, so that
+// it stays with the text it heads. Headings are taken in order, as each move shifts the rest.
+void KeepHeadingsWithText(QTextDocument& document, qreal pageHeight) {
+    const qreal room = 90;  // a heading and about three lines of text
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0) {
+            continue;
+        }
+        const QRectF box = document.documentLayout()->blockBoundingRect(block);
+        const qreal pageEnd = (std::floor(box.top() / pageHeight) + 1) * pageHeight;
+        if (pageEnd - box.bottom() >= room) {
+            continue;
+        }
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).setBlockFormat(format);
     }
 }
 
@@ -105,6 +173,7 @@ void StyleManual(QTextDocument& document) {
         }
         spaced.setLineHeight(118, QTextBlockFormat::ProportionalHeight);
         cursor.setBlockFormat(spaced);
+        StylePictures(document, cursor, block);
         // Inline code spans keep the body's size in the monospaced face.
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextFragment piece = fragment.fragment();
@@ -132,7 +201,9 @@ bool WriteManualPdf(QTextDocument& document, const QString& title, const QString
     QPdfWriter writer(path);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(1200);
+    // Vector output: the resolution only sets the unit of the painter, which is kept equal to the
+    // layout's unit so that point sizes resolve alike in both.
+    writer.setResolution(static_cast<int>(kLayoutDpi));
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Ostrel"));
 
@@ -142,6 +213,7 @@ bool WriteManualPdf(QTextDocument& document, const QString& title, const QString
                       page.height() - margins.top() - margins.bottom());
     document.setDocumentMargin(0);
     document.setPageSize(body);
+    KeepHeadingsWithText(document, body.height());
     const int pages = document.pageCount();
 
     QPainter painter;
@@ -149,7 +221,6 @@ bool WriteManualPdf(QTextDocument& document, const QString& title, const QString
         return false;
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(writer.resolution() / kLayoutDpi, writer.resolution() / kLayoutDpi);
 
     QFont small = BodyFont();
     small.setPointSizeF(8);
@@ -159,7 +230,9 @@ bool WriteManualPdf(QTextDocument& document, const QString& title, const QString
         }
         painter.save();
         painter.translate(margins.left(), margins.top() - index * body.height());
-        const QRectF visible(0, index * body.height(), body.width(), body.height());
+        // The clip stops a hair short of the page's end, so that the top edge of a picture
+        // moved to the next page does not show as a line at the foot of this one.
+        const QRectF visible(0, index * body.height(), body.width(), body.height() - 1);
         painter.setClipRect(visible);
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = visible;
