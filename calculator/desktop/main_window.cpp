@@ -96,14 +96,8 @@ void MainWindow::ResetZoneGeometry() {
     for (ZoneLabel* zone : {quit_, onTop_, largeStack_, functions_}) {
         zone->resize(kClickZoneSize);
     }
-    // Five stack lines must fit the zone's height; a substitute font with a taller line is made
-    // a little smaller until they do.
-    QFont stackFont = ZoneFont(QStringLiteral("Courier New"), 9.75, false, QFont::TypeWriter);
-    while (QFontMetrics(stackFont).lineSpacing() * kStackLines > kStackZoneSize.height() &&
-           stackFont.pointSizeF() > 6) {
-        stackFont.setPointSizeF(stackFont.pointSizeF() - 0.25);
-    }
-    stack_->setFont(stackFont);
+    stack_->setFont(ZoneFont(QStringLiteral("Courier New"), 9.75, false, QFont::TypeWriter));
+    stackFontChecked_ = false;
     entry_->setFont(ZoneFont(QStringLiteral("Courier New"), 9.75, true, QFont::TypeWriter));
     angle_->setFont(ZoneFont(QStringLiteral("Arial"), 8.25, true, QFont::SansSerif));
     decimal_->setFont(ZoneFont(QStringLiteral("Arial"), 8.25, true, QFont::SansSerif));
@@ -172,7 +166,25 @@ void MainWindow::StartWindowDrag(QWidget* source, QMouseEvent* event) {
     drag_->Start(source, event);
 }
 
+void MainWindow::FitStackFont() {
+    // Five stack lines must fit the zone's height; a substitute font with a taller line is made
+    // a little smaller until they do. Measuring loads the font, which the first drawing needs
+    // anyway, so it waits until then rather than delaying the window's appearance.
+    stackFontChecked_ = true;
+    QFont stackFont = stack_->font();
+    while (QFontMetrics(stackFont).lineSpacing() * kStackLines > kStackZoneSize.height() &&
+           stackFont.pointSizeF() > 6) {
+        stackFont.setPointSizeF(stackFont.pointSizeF() - 0.25);
+    }
+    if (stackFont != stack_->font()) {
+        stack_->setFont(stackFont);
+    }
+}
+
 void MainWindow::paintEvent(QPaintEvent*) {
+    if (!stackFontChecked_) {
+        FitStackFont();
+    }
     QPainter painter(this);
     if (pixmap_.isNull()) {
         painter.fillRect(rect(), palette().window());

@@ -40,6 +40,13 @@ class MainWindow : public QWidget {
     ZoneLabel* LargeStackZone() const { return largeStack_; }
     ZoneLabel* FunctionsZone() const { return functions_; }
     const QImage& SkinPicture() const { return picture_; }
+    // The stack zone's font, once made to fit five lines.
+    QFont StackFont() {
+        if (!stackFontChecked_) {
+            FitStackFont();
+        }
+        return stack_->font();
+    }
 
     void StartWindowDrag(QWidget* source, QMouseEvent* event);
 
@@ -60,8 +67,10 @@ class MainWindow : public QWidget {
 
   private:
     void PlaceSkinZones(const SkinDescription& skin);
+    void FitStackFont();
 
     bool painted_ = false;
+    bool stackFontChecked_ = false;
     QImage picture_;
     QPixmap pixmap_;
     ZoneLabel* stack_;

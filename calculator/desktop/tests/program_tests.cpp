@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -56,6 +57,8 @@ TEST_F(ProgramTest, StartsWithoutSettingsOnTopWithTheBuiltInSkin) {
     EXPECT_FALSE(program_->Commands()->isVisible());
     EXPECT_EQ(program_->Commands()->Functions()->count(), 39);
     EXPECT_EQ(program_->Commands()->windowTitle(), "Ostrel 3.17 - Functions and Settings");
+    // Five stack lines fit the stack zone whatever font stands in for "Courier New".
+    EXPECT_LE(QFontMetrics(main->StackFont()).lineSpacing() * 5, main->StackZone()->height());
 }
 
 TEST_F(ProgramTest, ReadsTheSettingsFileAndAppliesEachLine) {
