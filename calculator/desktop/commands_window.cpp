@@ -1,5 +1,6 @@
 #include "commands_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
@@ -381,7 +382,11 @@ void CommandsWindow::ReadSkinsFolder(const QString& folder) {
 
 void CommandsWindow::closeEvent(QCloseEvent* event) {
     // The close box only hides the window, through the program, which also writes the
-    // settings. The window itself lives as long as the program.
+    // settings. A close asked by the ending session goes ahead.
+    if (qApp->isSavingSession()) {
+        event->accept();
+        return;
+    }
     event->ignore();
     emit closeBoxClicked();
 }
