@@ -1,0 +1,129 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <random>
+
+#include "large_stack_window.h"
+#include "main_window.h"
+#include "ostrel_application.h"
+#include "ostrel_program.h"
+#include "window_region.h"
+
+namespace {
+
+using namespace ostrel::desktop;
+
+void BM_OutlineOfBuiltInSkin(benchmark::State& state) {
+    const QImage skin(QStringLiteral(":/calculator/default_skin.bmp"));
+    if (skin.isNull()) {
+        state.SkipWithError("built-in skin missing");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BuildWindowRegion(skin));
+    }
+    state.SetItemsProcessed(state.iterations() * skin.width() * skin.height());
+}
+BENCHMARK(BM_OutlineOfBuiltInSkin)->Unit(benchmark::kMicrosecond);
+
+// A picture cut into many runs: every row alternates opaque and transparent stretches of 1 to
+// 16 pixels, and no two rows are alike, so every run becomes a rectangle of its own.
+QImage ManyRunsPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> length(1, 16);
+    const QRgb background = qRgb(255, 254, 183);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        bool opaque = false;
+        int x = 0;
+        while (x < width) {
+            const int end = std::min(width, x + length(random));
+            for (; x < end; ++x) {
+                row[x] = opaque ? qRgb(40, 60, (x * 7) & 255) : background;
+            }
+            opaque = !opaque;
+        }
+    }
+    image.setPixel(0, 0, background);
+    return image;
+}
+
+void BM_OutlineOfManyRuns(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = width * 9 / 16;
+    const QImage picture = ManyRunsPicture(width, height);
+    std::size_t rectangles = 0;
+    for (auto _ : state) {
+        const QRegion region = BuildWindowRegion(picture);
+        rectangles = static_cast<std::size_t>(region.rectCount());
+        benchmark::DoNotOptimize(rectangles);
+    }
+    state.SetItemsProcessed(state.iterations() * width * height);
+    state.counters["rectangles"] = static_cast<double>(rectangles);
+}
+BENCHMARK(BM_OutlineOfManyRuns)
+    ->Arg(480)
+    ->Arg(960)
+    ->Arg(1920)
+    ->Arg(3840)
+    ->Unit(benchmark::kMillisecond);
+
+// One key typed in the main window with 300 items on the stack and the large stack window
+// shown, until both views have been drawn again.
+void BM_KeyWithFullStack(benchmark::State& state) {
+    QTemporaryDir folder;
+    OstrelProgram::Options options;
+    options.ProgramFolder = folder.path();
+    options.UserSettingsFolder = folder.path();
+    options.UseTray = false;
+    options.EndProgram = [] {};
+    OstrelProgram program(options);
+    auto* app = static_cast<OstrelApplication*>(qApp);
+    app->SetKeyHook([&program](QWidget* receiver, QKeyEvent* event) {
+        program.RouteKeyPress(receiver, event);
+    });
+    program.Start();
+    auto send = [&](int key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(program.Main(), &press);
+    };
+    for (int i = 1; i <= 300; ++i) {
+        for (const QChar digit : QString::number(i * 7.25)) {
+            send(digit.unicode(), digit);
+        }
+        send(Qt::Key_Return, QStringLiteral("\r"));
+    }
+    program.ToggleLargeStackWindow();
+    QApplication::processEvents();
+    if (program.Calculator().Stack().Count() != 300) {
+        state.SkipWithError("stack not full");
+        return;
+    }
+    QListWidget* list = program.LargeStack()->List();
+    for (auto _ : state) {
+        // "o" changes the sign of the top item: the stack zone and all 300 rows are rebuilt.
+        send(Qt::Key_O, QStringLiteral("o"));
+        program.Main()->repaint();
+        list->viewport()->repaint();
+    }
+    app->SetKeyHook(nullptr);
+}
+BENCHMARK(BM_KeyWithFullStack)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    OstrelApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

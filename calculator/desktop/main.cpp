@@ -1,0 +1,31 @@
+#include <QDir>
+
+#include "ostrel_application.h"
+#include "ostrel_program.h"
+#include "settings_location.h"
+#include "single_instance.h"
+
+int main(int argc, char** argv) {
+    using namespace ostrel::desktop;
+    OstrelApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ostrel"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance(SingleInstance::DefaultSocketPath());
+    if (instance.AskRunningToShow()) {
+        return 0;
+    }
+
+    OstrelProgram::Options options;
+    options.ProgramFolder = QCoreApplication::applicationDirPath();
+    options.UserSettingsFolder = UserSettingsFolder();
+    OstrelProgram program(options);
+    app.SetKeyHook([&program](QWidget* receiver, QKeyEvent* event) {
+        program.RouteKeyPress(receiver, event);
+    });
+    program.Start();
+    QObject::connect(&instance, &SingleInstance::showRequested, &program,
+                     [&program] { program.ShowAllWindows(); });
+    instance.Listen();
+    return app.exec();
+}

@@ -1,0 +1,826 @@
+#include "ostrel_program.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSystemTrayIcon>
+#include <QUrl>
+#include <QWindow>
+#include <cmath>
+
+#include "commands_window.h"
+#include "common/text_file.h"
+#include "key_translation.h"
+#include "large_stack_window.h"
+#include "main_window.h"
+#include "pickers.h"
+#include "settings_location.h"
+#include "version.h"
+#include "zone_label.h"
+
+#ifndef OSTREL_WEB_ADDRESS
+#define OSTREL_WEB_ADDRESS "https://www.ostrel.org/ostrel.php"
+#endif
+
+namespace ostrel::desktop {
+namespace {
+
+constexpr int kEntryTimerMs = 3000;
+constexpr int kFinishStartLatestMs = 500;
+// 210 twips below the zone's top edge.
+constexpr int kPickerDrop = 14;
+
+std::filesystem::path ToPath(const QString& text) {
+    return std::filesystem::path(QFile::encodeName(text).toStdString());
+}
+
+QString FromPath(const std::filesystem::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+QString FromSettingsText(const std::string& text) {
+    return QFile::decodeName(QByteArray::fromStdString(text));
+}
+
+char LocaleDecimalSeparator() {
+    const QString point = QLocale::system().decimalPoint();
+    return point.size() == 1 && point.at(0).unicode() < 128 ? point.at(0).toLatin1() : '.';
+}
+
+// The lines of a small text file; nothing when it cannot be read, whatever the reason.
+std::optional<std::vector<std::string>> ReadTextFile(const QString& path) {
+    try {
+        return ReadTextLines(ToPath(path));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool AskQuitConfirmation(QWidget* calculator) {
+    // Over the calculator when it is shown, so that a calculator kept on top cannot hide it.
+    QWidget* parent = calculator != nullptr && calculator->isVisible() ? calculator : nullptr;
+    return QMessageBox::question(
+               parent, QStringLiteral("Confirmation"), QStringLiteral("     Quit Ostrel ?    "),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+}  // namespace
+
+// Applies the lines of the settings file to the windows as they are read.
+class OstrelProgram::ReadTarget : public SettingsReadTarget {
+  public:
+    explicit ReadTarget(OstrelProgram& program) : program_(program) {}
+
+    void MoveWindowX(double x) override {
+        program_.main_->move(static_cast<int>(std::lround(x)), program_.main_->y());
+    }
+    void MoveWindowY(double y) override {
+        program_.main_->move(program_.main_->x(), static_cast<int>(std::lround(y)));
+    }
+    void AlwaysOnTopRead(CheckValue value) override {
+        if (value == 1) {
+            program_.SetAlwaysOnTop();
+        } else {
+            program_.ClearAlwaysOnTop();
+        }
+    }
+    void ShowFunctionWindowRead(CheckValue value) override {
+        program_.flags_.FunctionsWindowOpen = value == 1;
+    }
+    void TransparencyRead(std::int16_t alpha) override { program_.ApplyTransparency(alpha); }
+    void DecimalsRead(std::int16_t decimals) override {
+        program_.calculator_->Settings().Decimals = decimals;
+        program_.ShowDecimalPlaces(decimals);
+    }
+    void RadiansRead(bool radians) override {
+        program_.calculator_->Settings().Radians = radians;
+        program_.ShowAngleMode(radians);
+    }
+
+  private:
+    OstrelProgram& program_;
+};
+
+OstrelProgram::OstrelProgram(Options options)
+    : options_(std::move(options)),
+      trayHandler_([this] { ShowAllWindows(); },
+                   [this] {
+                       if (trayMenu_ != nullptr && !trayMenu_->isVisible()) {
+                           trayMenu_->popup(QCursor::pos());
+                       }
+                   }) {
+    if (!options_.ConfirmQuit) {
+        options_.ConfirmQuit = [this] { return AskQuitConfirmation(main_); };
+    }
+    if (!options_.EndProgram) {
+        options_.EndProgram = [] { QCoreApplication::quit(); };
+    }
+    if (!options_.OpenUrl) {
+        options_.OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    }
+    const SettingsLocation location =
+        FindSettingsLocation(options_.ProgramFolder, options_.UserSettingsFolder);
+    settingsReadPath_ = location.ReadPath;
+    settingsWritePath_ = location.WritePath;
+}
+
+OstrelProgram::~OstrelProgram() {
+    delete trayMenu_;
+    delete decimalPicker_;
+    delete anglePicker_;
+    delete largeStack_;
+    delete commands_;
+    delete main_;
+}
+
+QString OstrelProgram::SkinsFolder() const {
+    return QDir(options_.ProgramFolder).filePath(QStringLiteral("skins"));
+}
+
+void OstrelProgram::Start() {
+    calculator_ = std::make_unique<engine::Calculator>(*this, LocaleDecimalSeparator());
+    main_ = new MainWindow;
+    entryTimer_ = new QTimer(this);
+    entryTimer_->setObjectName(QStringLiteral("tmrEntry"));
+    entryTimer_->setInterval(kEntryTimerMs);
+    connect(entryTimer_, &QTimer::timeout, this, [this] {
+        calculator_->EntryTimerTick();
+        FlushLargeStackList();
+    });
+    WireMainWindow();
+
+    // The initial state, in the order the rest relies on. The Functions and Settings window
+    // and the tray icon come right after the calculator is on screen: they are the slowest
+    // part of starting, and nothing before that needs them.
+    ApplyTransparency(255);
+    SetAlwaysOnTop();
+    flags_.FunctionsWindowOpen = false;
+    flags_.LargeStackWindowOpen = false;
+    calculator_->Settings() = engine::EngineSettings{};
+    ShowDecimalPlaces(calculator_->Settings().Decimals);
+    ShowAngleMode(calculator_->Settings().Radians);
+    SetEntryZoneText(calculator_->InputLine());
+    FlushLargeStackList();
+
+    // A first start without a settings file opens the calculator in the middle of the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        main_->move(area.center() - QPoint(131, 94));
+    }
+    ResetToDefaultSkin();
+    ReadSettings();
+    if (settings_.SkinFile != "default" && !settings_.SkinFile.empty()) {
+        LoadSkinDescription();
+    }
+    KeepMainWindowOnScreen();
+    ApplySkin();
+    if (settings_.HideWindows == 1) {
+        HideAllWindows();
+    } else {
+        ShowAllWindows();
+    }
+    // The rest is made once the calculator is on screen; the queued call lets the window
+    // system receive the drawn window first. A calculator that starts hidden, or a window
+    // system that never asks for a drawing, gets it a moment later all the same.
+    if (main_->isVisible()) {
+        connect(main_, &MainWindow::firstPainted, this, &OstrelProgram::FinishStart,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        QTimer::singleShot(kFinishStartLatestMs, this, &OstrelProgram::FinishStart);
+    } else {
+        QTimer::singleShot(0, this, &OstrelProgram::FinishStart);
+    }
+}
+
+void OstrelProgram::FinishStart() {
+    if (startFinished_) {
+        return;
+    }
+    startFinished_ = true;
+    // Decoding the icon costs more than anything else of start-up; the borderless calculator
+    // shows none, so the windows that do get it now.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/calculator/ostrel.png")));
+    EnsureCommandsWindow();
+    EnsureLargeStackWindow();
+    BuildTray();
+}
+
+CommandsWindow* OstrelProgram::EnsureCommandsWindow() {
+    if (commands_ != nullptr) {
+        return commands_;
+    }
+    commands_ = new CommandsWindow;
+    QStringList descriptions;
+    for (const engine::CommandRow& row : engine::Calculator::CommandTableRows()) {
+        descriptions << QString::fromStdString(std::string(row.Description));
+    }
+    commands_->Functions()->SetRows(descriptions);
+    if (selectedFunctionRow_ > 0) {
+        commands_->Functions()->setCurrentRow(selectedFunctionRow_ - 1);
+    }
+    commands_->ReadSkinsFolder(SkinsFolder());
+    RefreshSettingsControls();
+    WireCommandsWindow();
+    return commands_;
+}
+
+void OstrelProgram::BuildTray() {
+    trayMenu_ = new QMenu;
+    trayMenu_->setObjectName(QStringLiteral("mnuInTray"));
+    QAction* show = trayMenu_->addAction(QStringLiteral("Show Calc"));
+    show->setObjectName(QStringLiteral("mnuOstrel"));
+    QAction* functions = trayMenu_->addAction(QStringLiteral("Functions and Settings"));
+    functions->setObjectName(QStringLiteral("mnuFunctions"));
+    QAction* largeStack = trayMenu_->addAction(QStringLiteral("Large stack display"));
+    largeStack->setObjectName(QStringLiteral("mnuLargeStack"));
+    trayMenu_->addSeparator();
+    QAction* quit = trayMenu_->addAction(QStringLiteral("Quit"));
+    quit->setObjectName(QStringLiteral("mnuQuit"));
+    trayMenu_->setDefaultAction(show);
+    connect(show, &QAction::triggered, this, [this] { ShowAllWindows(); });
+    connect(functions, &QAction::triggered, this, [this] { ShowFunctionsWindowFromTray(); });
+    connect(largeStack, &QAction::triggered, this, [this] { ShowLargeStackWindowFromTray(); });
+    // Queued, so that the menu has closed before a confirmation box opens.
+    connect(
+        quit, &QAction::triggered, this, [this] { QuitProgram(); }, Qt::QueuedConnection);
+
+    if (!options_.UseTray) {
+        return;
+    }
+    tray_ = new QSystemTrayIcon(QIcon(QStringLiteral(":/calculator/ostrel.png")), this);
+    tray_->setToolTip(QStringLiteral(" Ostrel ") + QLatin1String(kVersionText) +
+                      QStringLiteral(" "));
+    // Desktops that draw the tray's menu themselves need it attached; where Qt draws it, the
+    // handler below finds it already open and does not open it twice.
+    tray_->setContextMenu(trayMenu_);
+    connect(tray_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                HandleTrayMessage(TrayMessageOf(reason));
+            });
+    tray_->show();
+}
+
+void OstrelProgram::HandleTrayMessage(int message) {
+    trayHandler_.Handle(message);
+}
+
+void OstrelProgram::WireMainWindow() {
+    connect(main_, &MainWindow::functionsZoneClicked, this, [this] { ToggleFunctionsWindow(); });
+    connect(main_, &MainWindow::largeStackZoneClicked, this, [this] { ToggleLargeStackWindow(); });
+    connect(main_, &MainWindow::stackZoneDoubleClicked, this, [this] { ToggleLargeStackWindow(); });
+    connect(main_, &MainWindow::angleZoneClicked, this, [this] { ToggleAnglePicker(); });
+    connect(main_, &MainWindow::decimalZoneClicked, this, [this] { ToggleDecimalsPicker(); });
+    connect(main_, &MainWindow::onTopZoneClicked, this, [this] {
+        if (flags_.OnTop) {
+            ClearAlwaysOnTop();
+        } else {
+            SetAlwaysOnTop();
+        }
+    });
+    connect(main_, &MainWindow::quitZoneClicked, this, [this] {
+        if (settings_.QuitOnHide == 1) {
+            QuitProgram();
+        } else {
+            HideAllWindows();
+        }
+    });
+}
+
+void OstrelProgram::WireCommandsWindow() {
+    connect(commands_->Functions(), &FunctionsList::runRow, this, [this](int row) {
+        calculator_->RunListRow(row);
+        FlushLargeStackList();
+    });
+    connect(commands_, &CommandsWindow::closeBoxClicked, this, [this] { ToggleFunctionsWindow(); });
+    connect(commands_->ChangeSkinButton(), &QPushButton::clicked, this, [this] { ChangeSkin(); });
+    connect(commands_->DefaultSkinButton(), &QPushButton::clicked, this,
+            [this] { SetDefaultSkin(); });
+    connect(commands_->TransparencyBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        settings_.Transparency = static_cast<std::int16_t>(value);
+        ApplyTransparency(value);
+    });
+    connect(commands_->HelpButton(), &QPushButton::clicked, this, [this] { OpenHelpFile(); });
+    connect(commands_->WebPageButton(), &QPushButton::clicked, this, [this] { OpenWebPage(); });
+
+    auto bind = [this](CheckValueBox* box, auto setter) {
+        connect(box, &CheckValueBox::valueChanged, this, setter);
+    };
+    bind(commands_->OnTopBox(), [this](std::int16_t v) { settings_.AlwaysOnTop = v; });
+    bind(commands_->ShowFunctionsBox(),
+         [this](std::int16_t v) { settings_.ShowFunctionWindow = v; });
+    bind(commands_->HideBox(), [this](std::int16_t v) { settings_.HideWindows = v; });
+    bind(commands_->FillDecimalsBox(),
+         [this](std::int16_t v) { calculator_->Settings().FillDecimals = v; });
+    bind(commands_->FullPrecisionBox(),
+         [this](std::int16_t v) { calculator_->Settings().KeepFullPrecision = v; });
+    bind(commands_->DecimalUpdateBox(),
+         [this](std::int16_t v) { calculator_->Settings().UpdateStackOnDecimal = v; });
+    bind(commands_->EngineeringBox(),
+         [this](std::int16_t v) { calculator_->Settings().EngineeringFormat = v; });
+    bind(commands_->DirectExitBox(), [this](std::int16_t v) { settings_.QuitOnHide = v; });
+    bind(commands_->ConfirmExitBox(), [this](std::int16_t v) { settings_.ConfirmQuit = v; });
+}
+
+LargeStackWindow* OstrelProgram::EnsureLargeStackWindow() {
+    if (largeStack_ != nullptr) {
+        return largeStack_;
+    }
+    largeStack_ = new LargeStackWindow;
+    connect(largeStack_, &LargeStackWindow::rowDoubleClicked, this,
+            [this](int) { MoveItemToPlaceOne(); });
+    rowsDirty_ = true;
+    FlushLargeStackList();
+    return largeStack_;
+}
+
+void OstrelProgram::EnsurePickers() {
+    if (decimalPicker_ != nullptr) {
+        return;
+    }
+    decimalPicker_ = CreateDecimalPicker();
+    anglePicker_ = CreateAnglePicker();
+    connect(decimalPicker_, &Picker::rowChosen, this,
+            [this](int row) { ChooseDecimalPlaces(row); });
+    connect(anglePicker_, &Picker::rowChosen, this, [this](int row) { ChooseAngleMode(row); });
+}
+
+void OstrelProgram::RefreshSettingsControls() {
+    if (commands_ == nullptr) {
+        return;
+    }
+    const engine::EngineSettings& engineSettings = calculator_->Settings();
+    {
+        const QSignalBlocker blocker(commands_->TransparencyBar());
+        commands_->TransparencyBar()->setValue(settings_.Transparency);
+    }
+    commands_->OnTopBox()->SetValue(settings_.AlwaysOnTop);
+    commands_->ShowFunctionsBox()->SetValue(settings_.ShowFunctionWindow);
+    commands_->HideBox()->SetValue(settings_.HideWindows);
+    commands_->FillDecimalsBox()->SetValue(engineSettings.FillDecimals);
+    commands_->FullPrecisionBox()->SetValue(engineSettings.KeepFullPrecision);
+    commands_->DecimalUpdateBox()->SetValue(engineSettings.UpdateStackOnDecimal);
+    commands_->EngineeringBox()->SetValue(engineSettings.EngineeringFormat);
+    commands_->DirectExitBox()->SetValue(settings_.QuitOnHide);
+    commands_->ConfirmExitBox()->SetValue(settings_.ConfirmQuit);
+}
+
+// ---- Windows shown and hidden ----
+
+void OstrelProgram::ShowAllWindows() {
+    main_->show();
+    main_->raise();
+    main_->activateWindow();
+    if (flags_.FunctionsWindowOpen) {
+        EnsureCommandsWindow()->show();
+        commands_->raise();
+    }
+    if (flags_.LargeStackWindowOpen) {
+        EnsureLargeStackWindow()->show();
+        largeStack_->raise();
+    }
+}
+
+void OstrelProgram::HideAllWindows() {
+    main_->hide();
+    if (largeStack_ != nullptr) {
+        largeStack_->hide();
+    }
+    if (commands_ != nullptr) {
+        commands_->hide();
+    }
+}
+
+void OstrelProgram::QuitProgram() {
+    if (settings_.ConfirmQuit == 1 && !options_.ConfirmQuit()) {
+        return;
+    }
+    HideAllWindows();
+    WriteSettings();
+    if (tray_ != nullptr) {
+        tray_->hide();
+    }
+    options_.EndProgram();
+}
+
+void OstrelProgram::ToggleFunctionsWindow() {
+    if (EnsureCommandsWindow()->isVisible()) {
+        WriteSettings();
+        commands_->hide();
+        flags_.FunctionsWindowOpen = false;
+        return;
+    }
+    commands_->ReadSkinsFolder(SkinsFolder());
+    RefreshSettingsControls();
+    commands_->move(0, 0);
+    commands_->show();
+    commands_->raise();
+    commands_->activateWindow();
+    flags_.FunctionsWindowOpen = true;
+}
+
+void OstrelProgram::ToggleLargeStackWindow() {
+    if (EnsureLargeStackWindow()->isVisible()) {
+        largeStack_->hide();
+        flags_.LargeStackWindowOpen = false;
+        return;
+    }
+    FlushLargeStackList();
+    largeStack_->show();
+    largeStack_->raise();
+    flags_.LargeStackWindowOpen = true;
+}
+
+void OstrelProgram::ShowFunctionsWindowFromTray() {
+    EnsureCommandsWindow()->ReadSkinsFolder(SkinsFolder());
+    RefreshSettingsControls();
+    commands_->show();
+    commands_->raise();
+    commands_->activateWindow();
+    flags_.FunctionsWindowOpen = true;
+}
+
+void OstrelProgram::ShowLargeStackWindowFromTray() {
+    EnsureLargeStackWindow()->show();
+    largeStack_->raise();
+}
+
+void OstrelProgram::PlacePicker(Picker* picker, QWidget* zone) {
+    picker->move(main_->x() + zone->x(), main_->y() + zone->y() + kPickerDrop);
+}
+
+void OstrelProgram::ClosePicker(Picker* picker) {
+    picker->Timer()->stop();
+    picker->hide();
+    if (flags_.OnTop) {
+        SetAlwaysOnTop();
+    }
+}
+
+void OstrelProgram::ToggleAnglePicker() {
+    if (EnsurePickers(), anglePicker_->isVisible()) {
+        ClosePicker(anglePicker_);
+        return;
+    }
+    PlacePicker(anglePicker_, main_->AngleZone());
+    anglePicker_->SelectQuietly(calculator_->Settings().Radians ? 0 : 1);
+    anglePicker_->Timer()->start(Picker::kTimeoutMs);
+    anglePicker_->show();
+    anglePicker_->raise();
+}
+
+void OstrelProgram::ToggleDecimalsPicker() {
+    if (EnsurePickers(), decimalPicker_->isVisible()) {
+        ClosePicker(decimalPicker_);
+        return;
+    }
+    PlacePicker(decimalPicker_, main_->DecimalZone());
+    decimalPicker_->Timer()->start(Picker::kTimeoutMs);
+    decimalPicker_->show();
+    decimalPicker_->raise();
+}
+
+void OstrelProgram::ChooseDecimalPlaces(int row) {
+    engine::EngineSettings& engineSettings = calculator_->Settings();
+    const std::int16_t old = engineSettings.Decimals;
+    engineSettings.Decimals = static_cast<std::int16_t>(kMaxDecimals - row);
+    ShowDecimalPlaces(engineSettings.Decimals);
+    if (engineSettings.Decimals != old && engineSettings.UpdateStackOnDecimal == 1) {
+        calculator_->ReformatDecimalItems();
+        FlushLargeStackList();
+    }
+    ToggleDecimalsPicker();
+}
+
+void OstrelProgram::ChooseAngleMode(int row) {
+    calculator_->Settings().Radians = row == 0;
+    ShowAngleMode(calculator_->Settings().Radians);
+    ToggleAnglePicker();
+}
+
+void OstrelProgram::MoveItemToPlaceOne() {
+    FlushLargeStackList();
+    const int row = SelectedLargeStackRow();
+    if (row < 0) {
+        return;
+    }
+    calculator_->MoveItemToTop(row + 1);
+    FlushLargeStackList();
+}
+
+// ---- On top and opacity ----
+
+void OstrelProgram::SetOnTopHint(QWidget* window, bool on) {
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    if (flags != window->windowFlags()) {
+        // Telling the window system directly keeps the window shown and shaped; the widget only
+        // has to remember the new flags.
+        window->overrideWindowFlags(flags);
+        if (QWindow* handle = window->windowHandle()) {
+            handle->setFlags(flags);
+        }
+    }
+    if (on && window->isVisible()) {
+        window->raise();
+    }
+}
+
+void OstrelProgram::SetAlwaysOnTop() {
+    flags_.OnTop = true;
+    SetOnTopHint(main_, true);
+    main_->SetOnTopTip(QStringLiteral(" Currently always on top "));
+}
+
+void OstrelProgram::ClearAlwaysOnTop() {
+    flags_.OnTop = false;
+    SetOnTopHint(main_, false);
+    main_->SetOnTopTip(QStringLiteral(" Currently not always on top "));
+}
+
+void OstrelProgram::ApplyTransparency(int alpha) {
+    main_->setWindowOpacity(alpha / 255.0);
+}
+
+// ---- Skins ----
+
+void OstrelProgram::ResetToDefaultSkin() {
+    settings_.SkinFile = "default";
+    skin_ = SkinDescription{};
+    main_->ResetZoneGeometry();
+    if (builtInPicture_.isNull()) {
+        builtInPicture_ = QImage(QStringLiteral(":/calculator/default_skin.bmp"));
+    }
+    skinPicture_ = builtInPicture_;
+}
+
+void OstrelProgram::LoadSkinDescription() {
+    const QString descriptionPath = FromSettingsText(settings_.SkinFile);
+    if (!QFileInfo(descriptionPath).isFile()) {
+        return;
+    }
+    const auto lines = ReadTextFile(descriptionPath);
+    if (!lines) {
+        return;
+    }
+    const SkinReadResult result = ApplySkinLines(*lines, ToPath(SkinsFolder()), skin_);
+    if (result.NamesBitmap) {
+        skinBitmapPath_ = result.BitmapPath.value_or(std::filesystem::path{});
+    }
+    if (!skinBitmapPath_ || skinBitmapPath_->empty()) {
+        return;
+    }
+    const QString bitmapPath = FromPath(*skinBitmapPath_);
+    if (!QFileInfo(bitmapPath).isFile()) {
+        return;
+    }
+    // A bitmap that cannot be decoded is treated like a missing one: the picture stays.
+    const QImage picture(bitmapPath);
+    if (!picture.isNull()) {
+        skinPicture_ = picture;
+    }
+}
+
+void OstrelProgram::ApplySkin() {
+    main_->ApplySkin(skinPicture_, skin_);
+    ApplyTransparency(settings_.Transparency);
+    main_->raise();
+    main_->activateWindow();
+}
+
+void OstrelProgram::ChangeSkin() {
+    QListWidgetItem* item = EnsureCommandsWindow()->SkinList()->currentItem();
+    if (item == nullptr || !item->isSelected()) {
+        return;
+    }
+    const QString path = QDir(commands_->SkinsFolder()).filePath(item->text());
+    settings_.SkinFile = QFile::encodeName(path).toStdString();
+    LoadSkinDescription();
+    ApplySkin();
+}
+
+void OstrelProgram::SetDefaultSkin() {
+    ResetToDefaultSkin();
+    ApplySkin();
+}
+
+// ---- Settings file ----
+
+void OstrelProgram::ReadSettings() {
+    if (!QFileInfo(settingsReadPath_).isFile()) {
+        return;
+    }
+    const auto lines = ReadTextFile(settingsReadPath_);
+    if (!lines) {
+        return;
+    }
+    ReadTarget target(*this);
+    CalcSettings read = CurrentSettings();
+    ApplySettingsLines(*lines, read, target);
+    settings_ = read;
+    engine::EngineSettings& engineSettings = calculator_->Settings();
+    engineSettings.Decimals = read.Decimals;
+    engineSettings.Radians = read.Radians;
+    engineSettings.FillDecimals = read.FillDecimals;
+    engineSettings.KeepFullPrecision = read.KeepFullPrecision;
+    engineSettings.UpdateStackOnDecimal = read.UpdateStackOnDecimal;
+    engineSettings.EngineeringFormat = read.EngineeringFormat;
+}
+
+CalcSettings OstrelProgram::CurrentSettings() const {
+    CalcSettings current = settings_;
+    const engine::EngineSettings& engineSettings = calculator_->Settings();
+    current.Decimals = engineSettings.Decimals;
+    current.Radians = engineSettings.Radians;
+    current.FillDecimals = engineSettings.FillDecimals;
+    current.KeepFullPrecision = engineSettings.KeepFullPrecision;
+    current.UpdateStackOnDecimal = engineSettings.UpdateStackOnDecimal;
+    current.EngineeringFormat = engineSettings.EngineeringFormat;
+    return current;
+}
+
+bool OstrelProgram::WriteSettings() {
+    const QString folder = QFileInfo(settingsWritePath_).absolutePath();
+    QDir().mkpath(folder);
+    // A failed write leaves the old file as it was; the values stay in memory for the next try.
+    return WriteTextLinesCrLf(ToPath(settingsWritePath_),
+                              FormatSettingsLines(CurrentSettings(), main_->x(), main_->y()));
+}
+
+void OstrelProgram::KeepMainWindowOnScreen() {
+    // A place saved on a screen that is gone would leave the calculator out of reach.
+    const QRect window(main_->pos(), skinPicture_.isNull() ? main_->size() : skinPicture_.size());
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(window.adjusted(8, 8, -8, -8))) {
+            return;
+        }
+    }
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        main_->move(screen->availableGeometry().center() -
+                    QPoint(window.width() / 2, window.height() / 2));
+    }
+}
+
+// ---- Keys ----
+
+bool OstrelProgram::RouteKeyPress(QWidget* receiver, QKeyEvent* event) {
+    if (receiver == nullptr || calculator_ == nullptr) {
+        return false;
+    }
+    QWidget* window = receiver->window();
+    engine::KeyWindow keyWindow;
+    if (window == main_) {
+        keyWindow = engine::KeyWindow::Main;
+    } else if (commands_ != nullptr && window == commands_) {
+        keyWindow = engine::KeyWindow::Functions;
+    } else if (largeStack_ != nullptr && window == largeStack_) {
+        keyWindow = engine::KeyWindow::LargeStack;
+    } else {
+        return false;
+    }
+    const KeyDown down = TranslateKeyDown(*event);
+    if (down.KeyCode != 0) {
+        calculator_->HandleKeyDown(down.KeyCode, down.ShiftState, keyWindow);
+    }
+    for (const std::int16_t ch : TranslateKeyChars(*event)) {
+        calculator_->HandleKeyChar(ch, keyWindow);
+    }
+    FlushLargeStackList();
+    return true;
+}
+
+// ---- The engine's requests ----
+
+void OstrelProgram::SetEntryZoneText(const std::string& text) {
+    main_->SetEntryText(QString::fromStdString(text));
+}
+
+void OstrelProgram::SetStackZoneText(const std::string& text) {
+    main_->SetStackText(QString::fromStdString(text));
+}
+
+void OstrelProgram::ClearLargeStackList() {
+    largeRows_.clear();
+    largeSelected_ = -1;
+    rowsDirty_ = true;
+}
+
+void OstrelProgram::AddLargeStackRow(const std::string& row) {
+    largeRows_ << LabelText(QString::fromStdString(row));
+    rowsDirty_ = true;
+}
+
+void OstrelProgram::FlushLargeStackList() {
+    if (!rowsDirty_ || largeStack_ == nullptr) {
+        return;
+    }
+    rowsDirty_ = false;
+    QListWidget* list = largeStack_->List();
+    // Rows are rewritten in place: rebuilding 300 items after every key would cost more than
+    // the key itself.
+    list->setUpdatesEnabled(false);
+    const int wanted = static_cast<int>(largeRows_.size());
+    while (list->count() > wanted) {
+        delete list->takeItem(list->count() - 1);
+    }
+    for (int i = 0; i < wanted; ++i) {
+        if (i < list->count()) {
+            if (list->item(i)->text() != largeRows_[i]) {
+                list->item(i)->setText(largeRows_[i]);
+            }
+        } else {
+            list->addItem(largeRows_[i]);
+        }
+    }
+    if (largeSelected_ >= 0 && largeSelected_ < wanted) {
+        list->setCurrentRow(largeSelected_);
+    }
+    list->setUpdatesEnabled(true);
+}
+
+void OstrelProgram::SelectLargeStackRow(int index) {
+    if (index < 0 || index >= static_cast<int>(largeRows_.size())) {
+        return;
+    }
+    largeSelected_ = index;
+    if (largeStack_ == nullptr) {
+        return;
+    }
+    FlushLargeStackList();
+    QListWidget* list = largeStack_->List();
+    list->setCurrentRow(index);
+    list->scrollToItem(list->item(index));
+}
+
+int OstrelProgram::SelectedLargeStackRow() const {
+    if (largeStack_ == nullptr) {
+        return largeSelected_;
+    }
+    // The user may have picked a row with the mouse or the keys of the list.
+    const_cast<OstrelProgram*>(this)->FlushLargeStackList();
+    const QListWidget* list = largeStack_->List();
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+bool OstrelProgram::IsLargeStackWindowVisible() const {
+    return largeStack_ != nullptr && largeStack_->isVisible();
+}
+
+void OstrelProgram::ShowAngleMode(bool radians) {
+    main_->ShowAngleText(QString::fromStdString(engine::AngleZoneText(radians)),
+                         QString::fromStdString(engine::AngleZoneTip(radians)));
+}
+
+void OstrelProgram::ShowDecimalPlaces(int decimals) {
+    main_->ShowDecimalText(QString::fromStdString(engine::DecimalZoneText(decimals)),
+                           QString::fromStdString(engine::DecimalZoneTip(decimals)));
+}
+
+void OstrelProgram::StartEntryTimer() {
+    entryTimer_->start();
+}
+
+void OstrelProgram::StopEntryTimer() {
+    entryTimer_->stop();
+}
+
+void OstrelProgram::SelectFunctionsRow(int row) {
+    selectedFunctionRow_ = row;
+    if (commands_ != nullptr) {
+        commands_->Functions()->setCurrentRow(row - 1);
+    }
+}
+
+std::string OstrelProgram::ReadClipboardText() {
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void OstrelProgram::WriteClipboardText(const std::string& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(QString::fromStdString(text));
+}
+
+void OstrelProgram::OpenHelpFile() {
+    options_.OpenUrl(
+        QUrl::fromLocalFile(QDir(options_.ProgramFolder).filePath(QStringLiteral("Ostrel.pdf"))));
+}
+
+void OstrelProgram::OpenWebPage() {
+    options_.OpenUrl(QUrl(QStringLiteral(OSTREL_WEB_ADDRESS)));
+}
+
+}  // namespace ostrel::desktop

@@ -1,0 +1,565 @@
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWindow>
+
+#include "commands_window.h"
+#include "large_stack_window.h"
+#include "main_window.h"
+#include "pickers.h"
+#include "program_fixture.h"
+#include "settings_location.h"
+#include "window_region.h"
+
+namespace ostrel::desktop {
+namespace {
+
+QString Text(QLabel* label) {
+    return label->text();
+}
+
+// A double click as the window system delivers it: press, release, press, double click,
+// release.
+void RealDoubleClick(QWidget* widget, QPoint pos) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+    QTest::mousePress(widget, Qt::LeftButton, {}, pos);
+    const QPointF local(pos);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, local, widget->mapToGlobal(local),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &doubleClick);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
+
+// ---- Start-up and the settings file ----
+
+TEST_F(ProgramTest, StartsWithoutSettingsOnTopWithTheBuiltInSkin) {
+    StartProgram();
+    MainWindow* main = program_->Main();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(Text(main->DecimalZone()), ".15");
+    EXPECT_EQ(Text(main->AngleZone()), "rad");
+    EXPECT_EQ(main->DecimalZone()->toolTip(), " Decimal places = 15. Click or F4 to change ");
+    EXPECT_EQ(main->AngleZone()->toolTip(), " Mode = radians. Click or F3 to change ");
+    EXPECT_TRUE(program_->Flags().OnTop);
+    EXPECT_TRUE(main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(program_->Settings().SkinFile, "default");
+    EXPECT_EQ(main->size(), QSize(262, 188));
+    EXPECT_EQ(main->SkinPicture().pixelColor(0, 0), QColor(255, 254, 183));
+    EXPECT_EQ(main->mask(), BuildWindowRegion(main->SkinPicture()));
+    EXPECT_FALSE(program_->Commands()->isVisible());
+    EXPECT_EQ(program_->Commands()->Functions()->count(), 39);
+    EXPECT_EQ(program_->Commands()->windowTitle(), "Ostrel 3.17 - Functions and Settings");
+    // Five stack lines fit the stack zone whatever font stands in for "Courier New".
+    EXPECT_LE(QFontMetrics(main->StackFont()).lineSpacing() * 5, main->StackZone()->height());
+}
+
+TEST_F(ProgramTest, ReadsTheSettingsFileAndAppliesEachLine) {
+    WriteLines(SettingsPath(), {"WindowPositionX= 40", "WindowPositionY= 30", "AlwaysOnTop= 2",
+                                "ShowFunctionWindow= 1", "Transparency= 120", "Decimals= 7",
+                                "Radians=False", "ConfirmQuit= 0", "EngineeringFormat= 0"});
+    StartProgram();
+    MainWindow* main = program_->Main();
+    EXPECT_EQ(main->pos(), QPoint(40, 30));
+    EXPECT_FALSE(program_->Flags().OnTop);
+    EXPECT_EQ(main->OnTopZone()->toolTip(), " Currently not always on top ");
+    EXPECT_EQ(program_->Settings().AlwaysOnTop, 2);
+    EXPECT_EQ(program_->Commands()->TransparencyBar()->value(), 120);
+    EXPECT_NEAR(main->windowOpacity(), 120 / 255.0, 0.01);
+    EXPECT_EQ(Text(main->DecimalZone()), ".7");
+    EXPECT_EQ(Text(main->AngleZone()), "deg");
+    EXPECT_EQ(program_->Calculator().Settings().Decimals, 7);
+    EXPECT_FALSE(program_->Calculator().Settings().Radians);
+    EXPECT_EQ(program_->Calculator().Settings().EngineeringFormat, 0);
+    // "ShowFunctionWindow" 1 brings the Functions and Settings window up with the calculator.
+    EXPECT_TRUE(program_->Commands()->isVisible());
+    EXPECT_EQ(program_->Commands()->OnTopBox()->checkState(), Qt::PartiallyChecked);
+}
+
+TEST_F(ProgramTest, StartingMinimizedLeavesOnlyTheTrayUntilShown) {
+    WriteLines(SettingsPath(), {"HideWindows= 1", "ShowFunctionWindow= 1"});
+    StartProgram();
+    EXPECT_FALSE(program_->Main()->isVisible());
+    EXPECT_FALSE(program_->Commands()->isVisible());
+    program_->HandleTrayMessage(kTrayLeftUp);
+    EXPECT_TRUE(program_->Main()->isVisible());
+    EXPECT_TRUE(program_->Commands()->isVisible());
+}
+
+TEST_F(ProgramTest, QuittingWritesTheFifteenLinesWithTheWindowPlace) {
+    WriteLines(SettingsPath(), {"ConfirmQuit= 0", "AlwaysOnTop= 2"});
+    StartProgram();
+    program_->Main()->move(100, 50);
+    program_->QuitProgram();
+    EXPECT_EQ(ends_, 1);
+    EXPECT_FALSE(program_->Main()->isVisible());
+    EXPECT_EQ(
+        ReadLines(SettingsPath()),
+        (std::vector<std::string>{
+            "WindowPositionX= 100", "WindowPositionY= 50", "AlwaysOnTop= 2",
+            "ShowFunctionWindow= 0", "HideWindows= 0", "Transparency= 255", "Decimals= 15",
+            "Radians=True", "FillDecimals= 1", "KeepFullPrecision= 1", "UpdateStackOnDecimal= 1",
+            "EngineeringFormat= 1", "QuitOnHide= 0", "ConfirmQuit= 0", "SkinFile=default"}));
+    QFile file(SettingsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().endsWith("SkinFile=default\r\n"));
+}
+
+TEST_F(ProgramTest, SettingsChangedInTheWindowsComeBackAtTheNextStart) {
+    StartProgram();
+    program_->Main()->move(220, 140);
+    Key(program_->Main(), Qt::Key_F3);
+    Key(program_->Main(), Qt::Key_F4);
+    program_->Commands()->TransparencyBar()->setValue(90);
+    program_->Commands()->ConfirmExitBox()->click();
+    program_->Commands()->FillDecimalsBox()->click();
+    program_->QuitProgram();
+    ASSERT_EQ(ends_, 1);
+    const std::vector<std::string> written = ReadLines(SettingsPath());
+    program_.reset();
+
+    StartProgram();
+    EXPECT_EQ(program_->Main()->pos(), QPoint(220, 140));
+    EXPECT_EQ(Text(program_->Main()->AngleZone()), "deg");
+    EXPECT_EQ(Text(program_->Main()->DecimalZone()), ".0");
+    EXPECT_EQ(program_->Commands()->TransparencyBar()->value(), 90);
+    EXPECT_EQ(program_->Settings().ConfirmQuit, 0);
+    EXPECT_EQ(program_->Calculator().Settings().FillDecimals, 0);
+    program_->QuitProgram();
+    EXPECT_EQ(ReadLines(SettingsPath()), written);
+}
+
+TEST_F(ProgramTest, AReadOnlyProgramFolderKeepsTheSettingsInTheUserFolder) {
+    const QString missingFolder = QDir(ProgramFolder()).filePath(QStringLiteral("not-there"));
+    const QString userFolder = QDir(ProgramFolder()).filePath(QStringLiteral("user"));
+    const SettingsLocation location = FindSettingsLocation(missingFolder, userFolder);
+    EXPECT_EQ(location.WritePath, QDir(userFolder).filePath(QStringLiteral("ostrel.ini")));
+    EXPECT_EQ(location.ReadPath, QDir(missingFolder).filePath(QStringLiteral("ostrel.ini")));
+    const SettingsLocation beside = FindSettingsLocation(ProgramFolder(), userFolder);
+    EXPECT_EQ(beside.WritePath, SettingsPath());
+}
+
+TEST_F(ProgramTest, AFailedWriteKeepsTheProgramGoing) {
+    // A folder where the file should be: the write fails and nothing else happens.
+    QDir(ProgramFolder()).mkpath(QStringLiteral("ostrel.ini"));
+    StartProgram();
+    program_->Settings().ConfirmQuit = 0;
+    EXPECT_FALSE(program_->WriteSettings());
+    program_->QuitProgram();
+    EXPECT_EQ(ends_, 1);
+}
+
+// ---- Quitting ----
+
+TEST_F(ProgramTest, QuitAnsweredNoChangesNothing) {
+    useMessageBox_ = true;
+    StartProgram();
+    QString text;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        title = box->windowTitle();
+        box->button(QMessageBox::No)->click();
+    });
+    program_->QuitProgram();
+    EXPECT_EQ(text, "     Quit Ostrel ?    ");
+    EXPECT_EQ(title, "Confirmation");
+    EXPECT_EQ(ends_, 0);
+    EXPECT_TRUE(program_->Main()->isVisible());
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
+}
+
+TEST_F(ProgramTest, QuitAnsweredYesHidesWritesAndEnds) {
+    useMessageBox_ = true;
+    StartProgram();
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::Yes)->click();
+    });
+    program_->QuitProgram();
+    EXPECT_EQ(ends_, 1);
+    EXPECT_FALSE(program_->Main()->isVisible());
+    EXPECT_TRUE(QFile::exists(SettingsPath()));
+}
+
+TEST_F(ProgramTest, HideZoneHidesOrQuitsAsSet) {
+    StartProgram();
+    program_->Commands()->show();
+    program_->Main()->QuitZone()->clicked();
+    EXPECT_FALSE(program_->Main()->isVisible());
+    EXPECT_FALSE(program_->Commands()->isVisible());
+    EXPECT_EQ(ends_, 0);
+
+    program_->ShowAllWindows();
+    program_->Settings().QuitOnHide = 1;
+    confirmAnswer_ = false;
+    QTest::mouseClick(program_->Main()->QuitZone(), Qt::LeftButton);
+    EXPECT_EQ(confirmations_, 1);
+    EXPECT_EQ(ends_, 0);
+    EXPECT_TRUE(program_->Main()->isVisible());
+    confirmAnswer_ = true;
+    QTest::mouseClick(program_->Main()->QuitZone(), Qt::LeftButton);
+    EXPECT_EQ(ends_, 1);
+}
+
+// ---- The tray ----
+
+TEST_F(ProgramTest, TrayMessagesShowTheCalculatorOrOpenTheMenu) {
+    StartProgram();
+    struct Case {
+        int message;
+        bool shows;
+    };
+    const Case cases[] = {{kTrayLeftUp, true},           {kTrayLeftDoubleClick, true},
+                          {kTrayRightDoubleClick, true}, {kTrayMouseMove, false},
+                          {kTrayLeftDown, false},        {kTrayRightDown, false},
+                          {kTrayRightUp, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        program_->HideAllWindows();
+        program_->HandleTrayMessage(c.message);
+        EXPECT_EQ(program_->Main()->isVisible(), c.shows);
+    }
+    EXPECT_TRUE(program_->TrayMenu()->isVisible());
+    EXPECT_EQ(program_->TrayMenu()->defaultAction()->text(), "Show Calc");
+    program_->TrayMenu()->hide();
+    QStringList captions;
+    for (QAction* action : program_->TrayMenu()->actions()) {
+        if (!action->isSeparator()) {
+            captions << action->text();
+        }
+    }
+    EXPECT_EQ(captions,
+              (QStringList{"Show Calc", "Functions and Settings", "Large stack display", "Quit"}));
+}
+
+TEST(TrayMessageHandlerTest, AMessageDuringAnotherIsDropped) {
+    int shows = 0;
+    TrayMessageHandler* self = nullptr;
+    TrayMessageHandler handler([&] { ++shows; },
+                               [&] {
+                                   // The menu's nested loop delivers another click.
+                                   self->Handle(kTrayLeftUp);
+                               });
+    self = &handler;
+    handler.Handle(kTrayRightUp);
+    EXPECT_EQ(shows, 0);
+    EXPECT_FALSE(handler.Busy());
+    handler.Handle(kTrayLeftUp);
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(TrayMessageOf(QSystemTrayIcon::Trigger), kTrayLeftUp);
+    EXPECT_EQ(TrayMessageOf(QSystemTrayIcon::DoubleClick), kTrayLeftDoubleClick);
+    EXPECT_EQ(TrayMessageOf(QSystemTrayIcon::Context), kTrayRightUp);
+}
+
+TEST_F(ProgramTest, LargeStackBroughtBackOnlyWhenOpenedByItsToggle) {
+    StartProgram();
+    QTest::mouseClick(program_->Main()->LargeStackZone(), Qt::LeftButton);
+    EXPECT_TRUE(program_->LargeStack()->isVisible());
+    QTest::mouseClick(program_->Main()->QuitZone(), Qt::LeftButton);
+    EXPECT_FALSE(program_->LargeStack()->isVisible());
+    program_->HandleTrayMessage(kTrayLeftUp);
+    EXPECT_TRUE(program_->LargeStack()->isVisible());
+
+    program_->ToggleLargeStackWindow();
+    program_->ShowLargeStackWindowFromTray();
+    EXPECT_TRUE(program_->LargeStack()->isVisible());
+    program_->HideAllWindows();
+    program_->HandleTrayMessage(kTrayLeftUp);
+    EXPECT_FALSE(program_->LargeStack()->isVisible());
+}
+
+// ---- Zones and toggles ----
+
+TEST_F(ProgramTest, FunctionsZoneOpensAtTheCornerAndClosingWritesTheSettings) {
+    StartProgram();
+    program_->Commands()->move(300, 300);
+    QTest::mouseClick(program_->Main()->FunctionsZone(), Qt::LeftButton);
+    EXPECT_TRUE(program_->Commands()->isVisible());
+    EXPECT_EQ(program_->Commands()->pos(), QPoint(0, 0));
+    EXPECT_TRUE(program_->Flags().FunctionsWindowOpen);
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
+    QTest::mouseClick(program_->Main()->FunctionsZone(), Qt::LeftButton);
+    EXPECT_FALSE(program_->Commands()->isVisible());
+    EXPECT_FALSE(program_->Flags().FunctionsWindowOpen);
+    EXPECT_EQ(ReadLines(SettingsPath()).size(), 15u);
+}
+
+TEST_F(ProgramTest, CloseBoxHidesTheFunctionsWindowAndWritesTheSettings) {
+    StartProgram();
+    program_->ToggleFunctionsWindow();
+    program_->Commands()->close();
+    EXPECT_FALSE(program_->Commands()->isVisible());
+    EXPECT_FALSE(program_->Flags().FunctionsWindowOpen);
+    EXPECT_TRUE(QFile::exists(SettingsPath()));
+    Key(program_->Main(), Qt::Key_F1);
+    EXPECT_TRUE(program_->Commands()->isVisible());
+}
+
+TEST_F(ProgramTest, OnTopZoneFlipsTheLiveStateOnly) {
+    StartProgram();
+    MainWindow* main = program_->Main();
+    QTest::mouseClick(main->OnTopZone(), Qt::LeftButton);
+    EXPECT_FALSE(program_->Flags().OnTop);
+    EXPECT_FALSE(main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(main->OnTopZone()->toolTip(), " Currently not always on top ");
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(main->mask().isEmpty());
+    QTest::mouseClick(main->OnTopZone(), Qt::LeftButton);
+    EXPECT_TRUE(program_->Flags().OnTop);
+    EXPECT_TRUE(main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(main->OnTopZone()->toolTip(), " Currently always on top ");
+    EXPECT_EQ(program_->Settings().AlwaysOnTop, 0);
+}
+
+TEST_F(ProgramTest, StackZoneDoubleClickTogglesTheLargeStack) {
+    StartProgram();
+    QTest::mouseDClick(program_->Main()->StackZone(), Qt::LeftButton);
+    EXPECT_TRUE(program_->LargeStack()->isVisible());
+    EXPECT_TRUE(program_->Flags().LargeStackWindowOpen);
+    QTest::mouseDClick(program_->Main()->StackZone(), Qt::LeftButton);
+    EXPECT_FALSE(program_->LargeStack()->isVisible());
+}
+
+TEST_F(ProgramTest, KeysOfAllThreeWindowsReachTheCalculator) {
+    StartProgram();
+    Type(program_->Main(), "2");
+    Key(program_->Main(), Qt::Key_Return);
+    Type(program_->Main(), "3+");
+    EXPECT_EQ(program_->Calculator().Stack().Count(), 1);
+    EXPECT_EQ(program_->Calculator().Stack().GetTop().Value, 5.0);
+    EXPECT_TRUE(Text(program_->Main()->StackZone()).endsWith(QStringLiteral("5.000000000000000")));
+
+    Key(program_->Main(), Qt::Key_F1);
+    ASSERT_TRUE(program_->Commands()->isVisible());
+    Type(program_->Commands(), "4*");
+    EXPECT_EQ(program_->Calculator().Stack().GetTop().Value, 20.0);
+    Key(program_->Commands(), Qt::Key_F2);
+    ASSERT_TRUE(program_->LargeStack()->isVisible());
+    Type(program_->LargeStack(), "&ff");
+    Key(program_->LargeStack(), Qt::Key_Return);
+    EXPECT_EQ(program_->Calculator().Stack().Count(), 2);
+    EXPECT_EQ(program_->LargeStack()->List()->count(), 2);
+    EXPECT_TRUE(program_->LargeStack()->List()->item(1)->text().contains(QStringLiteral("&FF")));
+    EXPECT_FALSE(program_->LargeStack()->List()->item(1)->text().contains(QStringLiteral("&&")));
+    EXPECT_TRUE(Text(program_->Main()->StackZone()).endsWith(QStringLiteral("&FF")));
+}
+
+TEST_F(ProgramTest, EntryMessageGivesWayWhenTheTimerFires) {
+    StartProgram();
+    Type(program_->Main(), "1");
+    Key(program_->Main(), Qt::Key_Return);
+    Type(program_->Main(), "+");
+    EXPECT_TRUE(program_->EntryTimer()->isActive());
+    EXPECT_EQ(program_->EntryTimer()->interval(), 3000);
+    EXPECT_TRUE(Text(program_->Main()->EntryZone()).contains(QStringLiteral("addition")));
+    program_->EntryTimer()->start(1);
+    QTRY_COMPARE_WITH_TIMEOUT(Text(program_->Main()->EntryZone()), QString(), 2000);
+    EXPECT_FALSE(program_->EntryTimer()->isActive());
+}
+
+TEST_F(ProgramTest, CopyGoesToTheClipboardUntouchedByTheLists) {
+    StartProgram();
+    Type(program_->Main(), "&1f");
+    Key(program_->Main(), Qt::Key_Return);
+    program_->ToggleLargeStackWindow();
+    program_->LargeStack()->List()->setFocus();
+    Key(program_->LargeStack(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "&&1F");
+}
+
+// ---- Functions list ----
+
+TEST_F(ProgramTest, FunctionsListFollowsTheMouseAndRunsOnPress) {
+    StartProgram();
+    program_->ToggleFunctionsWindow();
+    FunctionsList* list = program_->Commands()->Functions();
+    EXPECT_EQ(list->item(0)->text(), "  +    ...addition");
+    QWidget* rows = list->viewport();
+    const auto rowCentre = [](int row) { return QPoint(40, row * FunctionsList::kRowHeight + 7); };
+    QTest::mouseMove(rows, rowCentre(16));
+    EXPECT_EQ(list->currentRow(), 16);
+    QTest::mouseMove(rows, rowCentre(17));  // a blank row keeps the highlight
+    EXPECT_EQ(list->currentRow(), 16);
+    QTest::mouseMove(rows, rowCentre(18));
+    EXPECT_EQ(list->currentRow(), 18);
+
+    Type(program_->Commands(), "2");
+    Key(program_->Commands(), Qt::Key_Return);
+    Type(program_->Commands(), "3");
+    Key(program_->Commands(), Qt::Key_Return);
+    Type(program_->Commands(), "4");
+    Key(program_->Commands(), Qt::Key_Return);
+    QTest::mousePress(rows, Qt::RightButton, {}, rowCentre(0));
+    QTest::mouseRelease(rows, Qt::RightButton, {}, rowCentre(0));
+    EXPECT_EQ(program_->Calculator().Stack().Count(), 2);
+    EXPECT_EQ(program_->Calculator().Stack().GetTop().Value, 7.0);
+    QTest::mouseDClick(rows, Qt::LeftButton, {}, rowCentre(0));
+    // press and double click: the addition twice, but only one pair was left
+    EXPECT_EQ(program_->Calculator().Stack().Count(), 1);
+    EXPECT_EQ(program_->Calculator().Stack().GetTop().Value, 9.0);
+}
+
+TEST_F(ProgramTest, FunctionsWindowShowsItsPagesAndHelp) {
+    StartProgram();
+    CommandsWindow* commands = program_->Commands();
+    QStringList tabs;
+    for (int i = 0; i < commands->Tabs()->count(); ++i) {
+        tabs << commands->Tabs()->tabText(i);
+    }
+    EXPECT_EQ(tabs,
+              (QStringList{" Skins ", " At launch ", " Controls ", " Decimal ", " On exit "}));
+    EXPECT_EQ(commands->Tabs()->currentIndex(), 0);
+    EXPECT_TRUE(commands->HelpText1()->toPlainText().contains("\n& : start hexadecimal input\n"));
+    EXPECT_EQ(commands->HelpText2()->toPlainText().split('\n').first(),
+              "F1 : show/hide this screen");
+    EXPECT_EQ(commands->DirectExitBox()->text(),
+              "Directly exit Ostrel when using the \"hide\" button");
+    QTest::mouseClick(commands->HelpButton(), Qt::LeftButton);
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0].toLocalFile(), QDir(ProgramFolder()).filePath("Ostrel.pdf"));
+    QTest::mouseClick(commands->WebPageButton(), Qt::LeftButton);
+    ASSERT_EQ(opened_.size(), 2u);
+    EXPECT_EQ(opened_[1].path(), "/ostrel.php");
+}
+
+// ---- Large stack ----
+
+TEST_F(ProgramTest, DoubleClickBringsARowToPlaceOne) {
+    StartProgram();
+    for (const char* number : {"10", "20", "30", "40"}) {
+        Type(program_->Main(), number);
+        Key(program_->Main(), Qt::Key_Return);
+    }
+    program_->ToggleLargeStackWindow();
+    QListWidget* list = program_->LargeStack()->List();
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->currentRow(), 3);
+    const QRect first = list->visualItemRect(list->item(0));
+    RealDoubleClick(list->viewport(), first.center());
+    const engine::CalcStack& stack = program_->Calculator().Stack();
+    EXPECT_EQ(stack.GetItem(4).Value, 10.0);
+    EXPECT_EQ(stack.GetItem(3).Value, 40.0);
+    EXPECT_EQ(stack.GetItem(2).Value, 30.0);
+    EXPECT_EQ(stack.GetItem(1).Value, 20.0);
+    EXPECT_EQ(list->currentRow(), 3);
+
+    const QRect last = list->visualItemRect(list->item(3));
+    RealDoubleClick(list->viewport(), last.center());
+    EXPECT_EQ(stack.GetItem(4).Value, 10.0);
+    EXPECT_EQ(list->currentRow(), 3);
+}
+
+TEST_F(ProgramTest, KeysTypedBeforeTheLargeStackWindowExistsAreListedInIt) {
+    finishStart_ = false;
+    StartProgram();
+    for (const char* number : {"1", "2", "3"}) {
+        Type(program_->Main(), number);
+        Key(program_->Main(), Qt::Key_Return);
+    }
+    Key(program_->Main(), Qt::Key_Up);  // shows the list and selects the row above place 1
+    QListWidget* list = program_->LargeStack()->List();
+    EXPECT_TRUE(program_->LargeStack()->isVisible());
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("   3 :")));
+}
+
+// ---- Pickers ----
+
+TEST_F(ProgramTest, DecimalPickerOpensUnderItsZoneAndSetsThePlaces) {
+    StartProgram();
+    MainWindow* main = program_->Main();
+    main->move(200, 100);
+    Picker* picker = program_->DecimalPicker();
+    QTest::mouseClick(main->DecimalZone(), Qt::LeftButton);
+    ASSERT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->pos(), QPoint(200 + 211, 100 + 62 + 14));
+    EXPECT_TRUE(picker->Timer()->isActive());
+    EXPECT_EQ(picker->Timer()->interval(), 10000);
+    EXPECT_EQ(picker->List()->item(15)->text(), "no decimal place");
+    EXPECT_EQ(picker->List()->item(14)->text(), "1 decimal place");
+
+    QTest::mouseClick(picker->List()->viewport(), Qt::LeftButton, {},
+                      picker->List()->visualItemRect(picker->List()->item(15)).center());
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_FALSE(picker->Timer()->isActive());
+    EXPECT_EQ(Text(main->DecimalZone()), ".0");
+    EXPECT_EQ(main->DecimalZone()->toolTip(), " Decimal places = 0. Click or F4 to change ");
+    EXPECT_EQ(program_->Calculator().Settings().Decimals, 0);
+
+    QTest::mouseClick(main->DecimalZone(), Qt::LeftButton);
+    EXPECT_TRUE(picker->isVisible());
+    QTest::mouseClick(main->DecimalZone(), Qt::LeftButton);
+    EXPECT_FALSE(picker->isVisible());
+}
+
+TEST_F(ProgramTest, ChoosingDecimalPlacesReformatsOnlyWhenAskedAndChanged) {
+    StartProgram();
+    Type(program_->Main(), "2");
+    Key(program_->Main(), Qt::Key_Return);
+    Type(program_->Main(), "3/");
+    const QString before = Text(program_->Main()->StackZone());
+    program_->Calculator().Settings().UpdateStackOnDecimal = 0;
+    program_->ToggleDecimalsPicker();
+    program_->ChooseDecimalPlaces(13);  // 2 places
+    EXPECT_EQ(Text(program_->Main()->StackZone()), before);
+    program_->Calculator().Settings().UpdateStackOnDecimal = 1;
+    program_->ToggleDecimalsPicker();
+    program_->ChooseDecimalPlaces(13);  // the same places again
+    EXPECT_EQ(Text(program_->Main()->StackZone()), before);
+    program_->ToggleDecimalsPicker();
+    program_->ChooseDecimalPlaces(12);  // 3 places
+    EXPECT_TRUE(Text(program_->Main()->StackZone()).endsWith(QStringLiteral("666.667E-3")));
+}
+
+TEST_F(ProgramTest, AnglePickerShowsTheModeAndChoosingDegreesShowsDeg) {
+    StartProgram();
+    Picker* picker = program_->AnglePicker();
+    QTest::mouseClick(program_->Main()->AngleZone(), Qt::LeftButton);
+    ASSERT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->List()->currentRow(), 0);
+    QTest::mouseClick(picker->List()->viewport(), Qt::LeftButton, {},
+                      picker->List()->visualItemRect(picker->List()->item(1)).center());
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(Text(program_->Main()->AngleZone()), "deg");
+    EXPECT_FALSE(program_->Calculator().Settings().Radians);
+    program_->ToggleAnglePicker();
+    EXPECT_EQ(picker->List()->currentRow(), 1);
+}
+
+TEST_F(ProgramTest, APickerLeftAloneHidesItselfAndChangesNothing) {
+    StartProgram();
+    program_->ClearAlwaysOnTop();
+    program_->ToggleAnglePicker();
+    program_->ToggleDecimalsPicker();
+    program_->AnglePicker()->Timer()->start(5);
+    program_->DecimalPicker()->Timer()->start(5);
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->AnglePicker()->isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->DecimalPicker()->isVisible(), 2000);
+    EXPECT_FALSE(program_->AnglePicker()->Timer()->isActive());
+    EXPECT_TRUE(program_->Calculator().Settings().Radians);
+    EXPECT_EQ(program_->Calculator().Settings().Decimals, 15);
+    EXPECT_FALSE(program_->Flags().OnTop);
+}
+
+TEST_F(ProgramTest, ClosingAPickerKeepsTheCalculatorOnTop) {
+    StartProgram();
+    program_->ToggleAnglePicker();
+    program_->ToggleAnglePicker();
+    EXPECT_FALSE(program_->AnglePicker()->isVisible());
+    EXPECT_TRUE(program_->Main()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+}  // namespace
+}  // namespace ostrel::desktop
