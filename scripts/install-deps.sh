@@ -5,7 +5,7 @@ packages=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core
-    fonts-urw-base35 xvfb xdotool x11-utils imagemagick desktop-file-utils xdg-utils dc hyperfine
+    fonts-urw-base35 fonts-liberation2 libx11-dev xvfb xdotool x11-utils imagemagick desktop-file-utils xdg-utils dc hyperfine
 )
 missing=()
 for p in "${packages[@]}"; do
