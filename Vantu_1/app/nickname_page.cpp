@@ -86,6 +86,9 @@ NicknamePage::NicknamePage(QWidget* parent)
     colours.setColor(QPalette::Text, look::kWindowBack);
     txtPseudo_->setPalette(colours);
     txtPseudo_->installEventFilter(this);
+    // The box is the page's only place for keys: a click on the page or on "Valider" keeps the
+    // typing there, as after a refused nickname.
+    setFocusProxy(txtPseudo_);
 
     cmdOK_ = new PageButton(QStringLiteral("Valider"), look::SansSerif(12, true),
                             look::TwipsRect(3090, 5685, 2370, 510),

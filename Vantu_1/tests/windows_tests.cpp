@@ -149,6 +149,23 @@ TEST_F(WindowsTest, ARefusedNicknameIsToldAndEmptied) {
     EXPECT_FALSE(fs::exists(folder / kProfileFileName));
 }
 
+TEST_F(WindowsTest, ClicksOnTheNicknamePageLeaveTheTypingInTheTextBox) {
+    Start();
+    NicknamePage* page = program->nicknamePage();
+    QLineEdit* box = page->pseudoBox();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page));
+    // "Valider" with a refused nickname, then a click on the page's background: the player goes
+    // on typing into the box.
+    Confirm("a b");
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(page->focusWidget(), box);
+    QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(page->focusWidget(), box);
+    QTest::keyClicks(page->focusWidget(), "Zoe");
+    EXPECT_EQ(box->text(), "Zoe");
+}
+
 TEST_F(WindowsTest, AnAcceptedNicknameIsSavedAndTheScorePageShown) {
     Start();
     QLineEdit* box = program->nicknamePage()->pseudoBox();
