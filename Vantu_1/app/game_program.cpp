@@ -19,6 +19,18 @@ namespace {
 constexpr int kStepMilliseconds = 40;
 constexpr int kGameOverMilliseconds = 2500;
 
+// Puts the top-left corner of window where that of shown has its own. Between two windows on
+// screen the client corners are matched, which matches the frames as all three windows wear the
+// same one: on X11 a frame position handed to a window that was shown and hidden again lands
+// off by the frame's size. A window never shown yet only knows its frame position.
+void MoveToPlaceOf(QWidget& window, const QWidget& shown) {
+    if (shown.isVisible()) {
+        window.setGeometry(QRect(shown.geometry().topLeft(), window.size()));
+    } else {
+        window.move(shown.pos());
+    }
+}
+
 }  // namespace
 
 GameProgram::GameProgram(std::filesystem::path programFolder)
@@ -89,7 +101,7 @@ void GameProgram::ShowRefusalBox(QWidget* owner) {
 }
 
 void GameProgram::showScorePage() {
-    frmExplain_->move(frmGame_->pos());
+    MoveToPlaceOf(*frmExplain_, *frmGame_);
     frmExplain_->showScores(game_.state.score, game_.state.best);
     frmExplain_->show();
     frmExplain_->activateWindow();
@@ -100,7 +112,7 @@ void GameProgram::play() {
     NewGame(game_, *this);
     DrawGame(game_);
     frmGame_->showScene(game_.scene);
-    frmGame_->move(frmExplain_->pos());
+    MoveToPlaceOf(*frmGame_, *frmExplain_);
     frmGame_->show();
     frmGame_->activateWindow();
     frmGame_->setFocus();

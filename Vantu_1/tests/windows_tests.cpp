@@ -212,6 +212,28 @@ TEST_F(WindowsTest, PlayRunsAGameAndComesBackToTheScores) {
     EXPECT_EQ(page->bestScoreLabel()->text(), "Ton meilleur score : " + QString::number(score));
 }
 
+TEST_F(WindowsTest, TheScorePageAndTheGameWindowOpenWhereTheOtherStood) {
+    Start();
+    Confirm("abc");
+    ScorePage* page = program->scorePage();
+    GameWindow* window = program->gameWindow();
+    QTest::mouseClick(page->playButton(), Qt::LeftButton);
+    EXPECT_EQ(window->geometry().topLeft(), page->geometry().topLeft());
+    window->move(140, 90);  // the player drags the game window away
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->pos() == QPoint(140, 90); }));
+    QTest::keyPress(window, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->isVisible(); }, 5000));
+    QTest::keyRelease(window, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [page] { return page->frameGeometry().topLeft() == QPoint(140, 90); }, 2000))
+        << page->frameGeometry().x() << ", " << page->frameGeometry().y();
+    EXPECT_EQ(page->geometry().topLeft(), window->geometry().topLeft());
+
+    // And back: the next game opens where the page stands, not a frame's height higher.
+    QTest::keyClick(page, Qt::Key_Return);
+    EXPECT_EQ(window->geometry().topLeft(), page->geometry().topLeft());
+}
+
 TEST_F(WindowsTest, SubmittingOpensTheScoreAddressOfTheLastGame) {
     WriteFile(kScoreServerFileName,
               "ScoreHost=top20.test\r\nCheckModulus1=7\r\nCheckModulus2=5\r\nCheckOffset=100\r\n");
