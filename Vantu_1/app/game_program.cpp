@@ -1,5 +1,6 @@
 #include "game_program.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLineEdit>
@@ -94,10 +95,16 @@ void GameProgram::confirmNickname() {
 }
 
 void GameProgram::ShowRefusalBox(QWidget* owner) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vantu"),
-                    QStringLiteral("    Ton pseudo n'a pas une forme autorisée.    "),
-                    QMessageBox::Ok, owner);
-    box.exec();
+    MakeRefusalBox(owner)->exec();
+}
+
+std::unique_ptr<QMessageBox> GameProgram::MakeRefusalBox(QWidget* owner) {
+    auto box = std::make_unique<QMessageBox>(
+        QMessageBox::NoIcon, QStringLiteral("Vantu"),
+        QStringLiteral("    Ton pseudo n'a pas une forme autorisée.    "), QMessageBox::Ok, owner);
+    // No picture anywhere in the box, not even the style's tick on its button.
+    box->button(QMessageBox::Ok)->setIcon(QIcon());
+    return box;
 }
 
 void GameProgram::showScorePage() {

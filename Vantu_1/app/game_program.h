@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -55,6 +56,7 @@ class GameProgram : public QObject, private GamePlatform {
 
     // The refusal as the player sees it: a message box titled "Vantu".
     static void ShowRefusalBox(QWidget* owner);
+    static std::unique_ptr<QMessageBox> MakeRefusalBox(QWidget* owner);
 
   signals:
     void ended();

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
@@ -147,6 +149,18 @@ TEST_F(WindowsTest, ARefusedNicknameIsToldAndEmptied) {
         EXPECT_FALSE(program->scorePage()->isVisible());
     }
     EXPECT_FALSE(fs::exists(folder / kProfileFileName));
+}
+
+TEST_F(WindowsTest, TheRefusalBoxHasItsTextTitleAndOneButtonWithoutPicture) {
+    Start();
+    const auto box = GameProgram::MakeRefusalBox(program->nicknamePage());
+    EXPECT_EQ(box->windowTitle(), "Vantu");
+    EXPECT_EQ(box->text(), QStringLiteral("    Ton pseudo n'a pas une forme autorisée.    "));
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(box->parentWidget(), program->nicknamePage());
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->standardButton(box->buttons().front()), QMessageBox::Ok);
+    EXPECT_TRUE(box->buttons().front()->icon().isNull());
 }
 
 TEST_F(WindowsTest, ClicksOnTheNicknamePageLeaveTheTypingInTheTextBox) {
