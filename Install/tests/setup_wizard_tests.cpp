@@ -200,6 +200,27 @@ TEST_F(SetupWizardTest, FailedRunEndsFromTheLogPage) {
     EXPECT_FALSE(wizard_->endPage()->isVisible());
 }
 
+TEST_F(SetupWizardTest, BlankPathKeepsTheFolderPageAndTouchesNothing) {
+    WritePayload();
+    MakeWizard();
+    Click(wizard_->aboutPage()->defaultButton());
+    QPushButton* next = wizard_->folderPage()->defaultButton();
+    for (const QString& blank : {QString(), QStringLiteral("   ")}) {
+        wizard_->folderPage()->pathBox()->setText(blank);
+        EXPECT_FALSE(next->isEnabled());
+        Click(next);
+        QTest::keyClick(wizard_->folderPage()->pathBox(), Qt::Key_Return);
+        EXPECT_TRUE(wizard_->folderPage()->isVisible());
+        EXPECT_FALSE(wizard_->shortcutsPage()->isVisible());
+    }
+    EXPECT_EQ(FolderNames(source_).size(), 6u);
+
+    wizard_->folderPage()->pathBox()->setText(QString::fromStdString((home_ / "Ostrel").string()));
+    EXPECT_TRUE(next->isEnabled());
+    Click(next);
+    EXPECT_TRUE(wizard_->shortcutsPage()->isVisible());
+}
+
 TEST_F(SetupWizardTest, ForeignFolderIsUsedOnlyWhenConfirmed) {
     const fs::path foreign = temp_.path() / "Projects";
     fs::create_directories(foreign);

@@ -47,6 +47,10 @@ FolderPage::FolderPage(const QString& caption, const QString& productName)
     txtInstallPath_->setObjectName(QStringLiteral("txtInstallPath"));
     txtInstallPath_->setGeometry(Px(2295), Px(1215), Px(3480), Px(300));
     addLabel(tr("Change installation path ..."), 9.75, 2295, 1815)->setObjectName("Label1");
+    // An empty path would put the program files into the folder Install runs from.
+    connect(txtInstallPath_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        defaultButton()->setEnabled(!text.trimmed().isEmpty());
+    });
 
     chooser_ = new FolderChooser(this);
     chooser_->move(Px(2175), Px(2145));
