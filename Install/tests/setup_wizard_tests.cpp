@@ -200,6 +200,19 @@ TEST_F(SetupWizardTest, FailedRunEndsFromTheLogPage) {
     EXPECT_FALSE(wizard_->endPage()->isVisible());
 }
 
+TEST(SetupDialogs, ShortQuestionLeavesRoomForItsTitle) {
+    const auto box = MakeMessageBox(QMessageBox::NoIcon, QStringLiteral("Please confirm"),
+                                    QStringLiteral("   Abort installation ?   "),
+                                    QMessageBox::Yes | QMessageBox::No);
+    box->show();
+    QFont bold = box->font();
+    bold.setBold(true);
+    // The caption and the window manager's title buttons fit above the short text.
+    EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 120);
+    EXPECT_EQ(box->text(), "   Abort installation ?   ");
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+}
+
 TEST_F(SetupWizardTest, BlankPathKeepsTheFolderPageAndTouchesNothing) {
     WritePayload();
     MakeWizard();
