@@ -185,6 +185,18 @@ TEST_F(SetupWizardTest, FullRunInstallsAndEndsOnTheEndPage) {
     EXPECT_TRUE(ended_);
 }
 
+TEST_F(SetupWizardTest, EveryStepOfTheLogFitsOnOneLineOfTheLogBox) {
+    MakeWizard();
+    auto* log = wizard_->logPage()->findChild<QPlainTextEdit*>("txtLog");
+    ASSERT_NE(log, nullptr);
+    const int room = log->contentsRect().width() - 2 * int(log->document()->documentMargin());
+    const QFontMetrics metrics(log->font());
+    for (const char* line : {"Creating required shortcuts (if any)...  done",
+                             "Checking necessary files...  done", "  - 3 skins found"}) {
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(line)), room) << line;
+    }
+}
+
 TEST_F(SetupWizardTest, FailedRunEndsFromTheLogPage) {
     MakeWizard();
     Click(wizard_->aboutPage()->defaultButton());

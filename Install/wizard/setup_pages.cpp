@@ -72,11 +72,7 @@ ShortcutsPage::ShortcutsPage(const QString& caption, const QString& productName)
     auto* frame = new QGroupBox(QLatin1Char(' ') + productName + QLatin1Char(' '), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Px(2445), Px(3030), Px(3150), Px(1875));
-    QFont frameFont(QStringLiteral("MS Sans Serif"));
-    frameFont.setStyleHint(QFont::SansSerif);
-    frameFont.setPointSize(12);
-    frameFont.setBold(true);
-    frame->setFont(frameFont);
+    frame->setFont(DialogFont(12, true));
 
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(Px(120), Px(90), Px(15), Px(90));
