@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <chrono>
+#include <csignal>
 #include <iostream>
 #include <thread>
 
@@ -87,6 +88,11 @@ int main(int argc, char** argv) {
             // The whole rest of the command line is the list file's path.
             commandLine += (commandLine.empty() ? "" : " ") + argument;
         }
+    }
+    if (silent) {
+        // A reader that goes away early (Uninstall --silent | head) must not stop the removal
+        // half-way; the temporary copy inherits this.
+        std::signal(SIGPIPE, SIG_IGN);
     }
     if (commandLine.empty()) {
         return RunFirstStage(silent);

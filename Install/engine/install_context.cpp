@@ -75,8 +75,15 @@ std::string DefaultSystemFolder() {
 }
 
 std::string NormalizeInstallPath(const std::string& typed) {
+    // "~" is the home folder to anyone used to a shell; taken literally it would name a folder
+    // "~" inside the current one.
+    std::string expanded = typed;
+    const std::string home = HomeFolder();
+    if (!home.empty() && (typed == "~" || typed.rfind("~/", 0) == 0)) {
+        expanded = home + typed.substr(1);
+    }
     std::error_code error;
-    std::filesystem::path path = std::filesystem::absolute(typed, error);
+    std::filesystem::path path = std::filesystem::absolute(expanded, error);
     if (error || typed.empty()) {
         return typed;
     }

@@ -54,8 +54,9 @@ void CreateParentOfDefaultInstallPath(const std::string& installPath);
 // $XDG_DATA_HOME/icons/hicolor/256x256/apps, $XDG_DATA_HOME defaulting to $HOME/.local/share.
 std::string DefaultSystemFolder();
 
-// The folder the user named, made absolute against the current folder and without a trailing
-// "/", so that the uninstall list never holds a relative path.
+// The folder the user named, made absolute against the current folder (a leading "~" standing
+// for the home folder) and without a trailing "/", so that the uninstall list never holds a
+// relative path.
 std::string NormalizeInstallPath(const std::string& typed);
 
 }  // namespace ostrel

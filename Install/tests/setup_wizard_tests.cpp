@@ -185,6 +185,18 @@ TEST_F(SetupWizardTest, FullRunInstallsAndEndsOnTheEndPage) {
     EXPECT_TRUE(ended_);
 }
 
+TEST_F(SetupWizardTest, EveryStepOfTheLogFitsOnOneLineOfTheLogBox) {
+    MakeWizard();
+    auto* log = wizard_->logPage()->findChild<QPlainTextEdit*>("txtLog");
+    ASSERT_NE(log, nullptr);
+    const int room = log->contentsRect().width() - 2 * int(log->document()->documentMargin());
+    const QFontMetrics metrics(log->font());
+    for (const char* line : {"Creating required shortcuts (if any)...  done",
+                             "Checking necessary files...  done", "  - 3 skins found"}) {
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(line)), room) << line;
+    }
+}
+
 TEST_F(SetupWizardTest, FailedRunEndsFromTheLogPage) {
     MakeWizard();
     Click(wizard_->aboutPage()->defaultButton());
@@ -198,6 +210,40 @@ TEST_F(SetupWizardTest, FailedRunEndsFromTheLogPage) {
     Click(finish);
     EXPECT_TRUE(ended_);
     EXPECT_FALSE(wizard_->endPage()->isVisible());
+}
+
+TEST(SetupDialogs, ShortQuestionLeavesRoomForItsTitle) {
+    const auto box = MakeMessageBox(QMessageBox::NoIcon, QStringLiteral("Please confirm"),
+                                    QStringLiteral("   Abort installation ?   "),
+                                    QMessageBox::Yes | QMessageBox::No);
+    box->show();
+    QFont bold = box->font();
+    bold.setBold(true);
+    // The caption and the window manager's title buttons fit above the short text.
+    EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 120);
+    EXPECT_EQ(box->text(), "   Abort installation ?   ");
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+}
+
+TEST_F(SetupWizardTest, BlankPathKeepsTheFolderPageAndTouchesNothing) {
+    WritePayload();
+    MakeWizard();
+    Click(wizard_->aboutPage()->defaultButton());
+    QPushButton* next = wizard_->folderPage()->defaultButton();
+    for (const QString& blank : {QString(), QStringLiteral("   ")}) {
+        wizard_->folderPage()->pathBox()->setText(blank);
+        EXPECT_FALSE(next->isEnabled());
+        Click(next);
+        QTest::keyClick(wizard_->folderPage()->pathBox(), Qt::Key_Return);
+        EXPECT_TRUE(wizard_->folderPage()->isVisible());
+        EXPECT_FALSE(wizard_->shortcutsPage()->isVisible());
+    }
+    EXPECT_EQ(FolderNames(source_).size(), 6u);
+
+    wizard_->folderPage()->pathBox()->setText(QString::fromStdString((home_ / "Ostrel").string()));
+    EXPECT_TRUE(next->isEnabled());
+    Click(next);
+    EXPECT_TRUE(wizard_->shortcutsPage()->isVisible());
 }
 
 TEST_F(SetupWizardTest, ForeignFolderIsUsedOnlyWhenConfirmed) {

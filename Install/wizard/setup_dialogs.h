@@ -3,8 +3,15 @@
 #include <QMessageBox>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace ostrel {
+
+// A plain-text message box at least as wide as its title needs.
+std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QString& title,
+                                            const QString& text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QWidget* parent = nullptr);
 
 // The message boxes of the wizard, replaceable so that tests can answer them.
 struct SetupDialogs {

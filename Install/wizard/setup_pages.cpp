@@ -47,6 +47,10 @@ FolderPage::FolderPage(const QString& caption, const QString& productName)
     txtInstallPath_->setObjectName(QStringLiteral("txtInstallPath"));
     txtInstallPath_->setGeometry(Px(2295), Px(1215), Px(3480), Px(300));
     addLabel(tr("Change installation path ..."), 9.75, 2295, 1815)->setObjectName("Label1");
+    // An empty path would put the program files into the folder Install runs from.
+    connect(txtInstallPath_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        defaultButton()->setEnabled(!text.trimmed().isEmpty());
+    });
 
     chooser_ = new FolderChooser(this);
     chooser_->move(Px(2175), Px(2145));
@@ -68,11 +72,7 @@ ShortcutsPage::ShortcutsPage(const QString& caption, const QString& productName)
     auto* frame = new QGroupBox(QLatin1Char(' ') + productName + QLatin1Char(' '), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Px(2445), Px(3030), Px(3150), Px(1875));
-    QFont frameFont(QStringLiteral("MS Sans Serif"));
-    frameFont.setStyleHint(QFont::SansSerif);
-    frameFont.setPointSize(12);
-    frameFont.setBold(true);
-    frame->setFont(frameFont);
+    frame->setFont(DialogFont(12, true));
 
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(Px(120), Px(90), Px(15), Px(90));

@@ -77,6 +77,9 @@ void SetupWizard::askToCancel(WizardPage* page) {
 void SetupWizard::leaveFolderPage() {
     // Made absolute so that the removal program, started elsewhere, finds the same folder.
     const std::string typed = frmInstall_->pathBox()->text().toStdString();
+    if (frmInstall_->pathBox()->text().trimmed().isEmpty()) {
+        return;
+    }
     const std::string path = NormalizeInstallPath(typed);
     if (IsForeignNonEmptyFolder(path) &&
         !dialogs_.AskYesNo(frmInstall_.get(),

@@ -1,6 +1,7 @@
 #include "wizard/silent_install.h"
 
 #include <QStandardPaths>
+#include <csignal>
 #include <iostream>
 
 #include "engine/file_operations.h"
@@ -68,6 +69,10 @@ int RunSilentInstall(const std::vector<std::string>& arguments, ComponentRegistr
         std::cerr << "Install: the installation folder is empty\n" << kUsage;
         return kSilentUsage;
     }
+
+    // A reader that goes away early (Install --silent | head) must not end the installation
+    // half-way; the log is then simply no longer written.
+    std::signal(SIGPIPE, SIG_IGN);
 
     std::error_code error;
     InstallContext context = MakeInstallContext(std::filesystem::current_path(error).string(),

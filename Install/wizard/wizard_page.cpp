@@ -1,6 +1,7 @@
 #include "wizard/wizard_page.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -35,11 +36,16 @@ QFont PageFont(double pointSize, bool bold, bool italic) {
     return font;
 }
 
-QFont DialogFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
+QFont DialogFont(double pointSize, bool bold) {
+    // Where the font itself is missing, fontconfig would hand out a much wider face, which
+    // wraps the log's lines; the Arial stand-in keeps the widths the layout was made for.
+    const QString family = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
+                               ? QStringLiteral("MS Sans Serif")
+                               : QStringLiteral("Arial");
+    QFont font(family);
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8);
-    font.setBold(false);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
     return font;
 }
 

@@ -40,7 +40,7 @@ class WizardPage : public QWidget {
 // The pages' font: Arial where installed, else the closest sans serif.
 QFont PageFont(double pointSize, bool bold, bool italic = false);
 
-// The small dialog font of check boxes and the log box.
-QFont DialogFont();
+// The dialog font of the check boxes, their frame and the log box.
+QFont DialogFont(double pointSize = 8, bool bold = false);
 
 }  // namespace ostrel

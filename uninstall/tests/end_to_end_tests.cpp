@@ -73,6 +73,41 @@ class EndToEndTest : public ::testing::Test {
         return run;
     }
 
+    // Runs a program whose standard output is a pipe nobody reads any more.
+    int RunWithClosedOutput(const fs::path& program, const std::vector<std::string>& arguments,
+                            const fs::path& folder) {
+        std::vector<std::string> storage{program.string()};
+        storage.insert(storage.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& s : storage) {
+            argv.push_back(s.data());
+        }
+        argv.push_back(nullptr);
+        int ends[2];
+        if (::pipe(ends) != 0) {
+            return -1;
+        }
+        ::close(ends[0]);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setenv("HOME", home_.c_str(), 1);
+            ::setenv("XDG_DATA_HOME", (home_ / ".local/share").c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", (home_ / ".config").c_str(), 1);
+            ::setenv("XDG_RUNTIME_DIR", temp_.path().c_str(), 1);
+            ::dup2(ends[1], 1);
+            const int devNull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devNull, 2);
+            if (::chdir(folder.c_str()) == 0) {
+                ::execv(argv[0], argv.data());
+            }
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     // A payload folder of stand-ins for the calculator's files, with the real programs.
     fs::path MakeStandInPayload() {
         const fs::path payload = temp_.path() / "medium";
@@ -198,6 +233,19 @@ TEST_F(EndToEndTest, UnattendedInstallReportsFailuresByExitStatus) {
 
     // An unknown argument.
     EXPECT_EQ(RunProgram(payload / "Install", {"--silent", "--bogus"}, payload).status, 64);
+}
+
+TEST_F(EndToEndTest, OutputReaderThatGoesAwayStopsNeitherInstallationNorRemoval) {
+    const fs::path payload = MakeStandInPayload();
+    EXPECT_EQ(
+        RunWithClosedOutput(payload / "Install", {"--silent", "--path", target_.string()}, payload),
+        0);
+    EXPECT_TRUE(fs::exists(target_ / "uninstall.dat"));
+    EXPECT_EQ(FolderNames(target_ / "skins").size(), 4u);
+
+    EXPECT_EQ(RunWithClosedOutput(target_ / "Uninstall", {"--silent"}, home_), 0);
+    EXPECT_FALSE(fs::exists(target_));
+    EXPECT_FALSE(fs::exists(home_ / ".local/share/applications/Ostrel"));
 }
 
 TEST_F(EndToEndTest, UnattendedRemovalFailsWithoutListOrOnARefusedFolder) {
