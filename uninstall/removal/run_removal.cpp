@@ -11,9 +11,11 @@ namespace fs = std::filesystem;
 namespace ostrel {
 namespace {
 
-// Deletes folder/product.desktop, a file or a link, without a log line.
+// Deletes folder/product.desktop, a file or a link, without a log line. The product name comes
+// from the list file: one that is not a plain name could point the deletion at another file.
 void DeleteShortcut(const std::string& folder, const std::string& productName) {
-    if (folder.empty()) {
+    if (folder.empty() || productName.empty() || productName == "." || productName == ".." ||
+        productName.find('/') != std::string::npos) {
         return;
     }
     const fs::path shortcut = fs::path(folder) / (productName + ".desktop");

@@ -269,6 +269,22 @@ TEST_F(SecondStageTest, DamagedListIsRefusedFolderByFolderAndTheRemovalStillEnds
 
 namespace {
 
+TEST_F(SecondStageTest, ProductNameThatIsNotAPlainNameDeletesNoShortcut) {
+    fs::create_directories(home_ / "elsewhere");
+    WriteFile(home_ / "elsewhere/victim.desktop", "keep");
+    WriteFile(home_ / "Desktop/keep.desktop", "keep");
+    const fs::path list = temp_.path() / "uninstall.dat";
+    for (const std::string name : {"../elsewhere/victim", "/elsewhere/victim", ".."}) {
+        SCOPED_TRACE(name);
+        WriteFile(list, name + "\r\n\r\n" + (home_ / "Desktop").string() + "\r\n\r\n" +
+                            (home_ / "Desktop").string() + "\r\n");
+        host_ = RecordingRemovalHost{};
+        RunSecondStage(list, protected_, host_);
+        EXPECT_TRUE(fs::exists(home_ / "elsewhere/victim.desktop"));
+        EXPECT_TRUE(fs::exists(home_ / "Desktop/keep.desktop"));
+    }
+}
+
 TEST_F(SecondStageTest, FoldersThatDoNotExistWriteNoLine) {
     const fs::path list = temp_.path() / "uninstall.dat";
     WriteFile(list, "Ostrel\r\n" + (home_ / "gone/Ostrel").string() + "\r\n" +
