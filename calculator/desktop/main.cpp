@@ -4,6 +4,7 @@
 #include "ostrel_program.h"
 #include "settings_location.h"
 #include "single_instance.h"
+#include "termination_signals.h"
 
 int main(int argc, char** argv) {
     using namespace ostrel::desktop;
@@ -24,6 +25,13 @@ int main(int argc, char** argv) {
         program.RouteKeyPress(receiver, event);
     });
     program.Start();
+    // Ended by the session or the system rather than by the user: the settings are written all
+    // the same, without asking.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &program,
+                     [&program] { program.EndProgramNow(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &program,
+                     [&program] { program.WriteSettings(); });
     QObject::connect(&instance, &SingleInstance::showRequested, &program,
                      [&program] { program.ShowAllWindows(); });
     instance.Listen();

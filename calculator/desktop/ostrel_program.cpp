@@ -407,6 +407,10 @@ void OstrelProgram::QuitProgram() {
     if (settings_.ConfirmQuit == 1 && !options_.ConfirmQuit()) {
         return;
     }
+    EndProgramNow();
+}
+
+void OstrelProgram::EndProgramNow() {
     HideAllWindows();
     WriteSettings();
     if (tray_ != nullptr) {

@@ -60,6 +60,9 @@ class OstrelProgram : public QObject, public engine::WindowPort {
     void ShowAllWindows();
     void HideAllWindows();
     void QuitProgram();
+    // The session or the system ends the program: the quit sequence without its question, so
+    // that the settings are kept.
+    void EndProgramNow();
     void ToggleAnglePicker();
     void ToggleDecimalsPicker();
     void SetAlwaysOnTop();

@@ -1,9 +1,34 @@
 #include "pickers.h"
 
+#include <QFontMetrics>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ostrel::desktop {
+namespace {
+
+// Left and right padding of a row, as the style sheet below sets it.
+constexpr int kRowPadding = 1;
+
+int LongestRowWidth(const QStringList& rows, const QFont& font) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& row : rows) {
+        widest = std::max(widest, metrics.horizontalAdvance(row));
+    }
+    return widest;
+}
+
+}  // namespace
+
+int RowTextSpace(const QListWidget& list, QSize windowSize) {
+    // The style keeps a focus margin and one pixel on each side of a row's text.
+    const int textMargin =
+        list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    return windowSize.width() - 2 * list.frameWidth() - 2 * kRowPadding - 2 * textMargin;
+}
 
 Picker::Picker(const QString& name, const QStringList& rows, QSize size, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -20,6 +45,11 @@ Picker::Picker(const QString& name, const QStringList& rows, QSize size, QWidget
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
+    // The window sizes were made for narrower letters than most fonts that stand in for
+    // "Arial": the font is made a little smaller until the longest row shows whole.
+    while (font.pointSizeF() > 6 && LongestRowWidth(rows, font) > RowTextSpace(*list_, size)) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
     list_->setFont(font);
     // Every row shows at once, without scrolling, as the window sizes are designed for.
     const int rowHeight = (size.height() - 2 * list_->frameWidth()) / static_cast<int>(rows.size());
@@ -32,10 +62,11 @@ Picker::Picker(const QString& name, const QStringList& rows, QSize size, QWidget
     // The rows are sized for the window: no padding around them, nothing elided.
     list_->setTextElideMode(Qt::ElideNone);
     list_->setStyleSheet(
-        QStringLiteral("QListView::item { padding: 0px 1px; border: 0px; }"
+        QStringLiteral("QListView::item { padding: 0px %1px; border: 0px; }"
                        "QListView::item:selected { background: palette(highlight); color: "
                        "palette(highlighted-text); }"
-                       "QListView::item:hover:!selected { background: palette(alternate-base); }"));
+                       "QListView::item:hover:!selected { background: palette(alternate-base); }")
+            .arg(kRowPadding));
     timer_->setInterval(kTimeoutMs);
     // Closing by itself does not bring the main window back on top, unlike a choice.
     connect(timer_, &QTimer::timeout, this, [this] {

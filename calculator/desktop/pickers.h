@@ -31,6 +31,9 @@ class Picker : public QWidget {
     QTimer* timer_;
 };
 
+// Width left for the text of a row of a picker's list in a window of that size.
+int RowTextSpace(const QListWidget& list, QSize windowSize);
+
 // frmDecimal: row r stands for 15 - r decimal places.
 Picker* CreateDecimalPicker(QWidget* parent = nullptr);
 // frmDegRad: "Radians" then "Degrees".

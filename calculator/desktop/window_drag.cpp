@@ -1,5 +1,6 @@
 #include "window_drag.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -9,15 +10,25 @@ namespace ostrel::desktop {
 WindowDrag::WindowDrag(QWidget* window) : QObject(window), window_(window) {}
 
 void WindowDrag::Start(QWidget* source, QMouseEvent* event) {
-    if (QWindow* handle = window_->windowHandle(); handle != nullptr && handle->startSystemMove()) {
-        return;
-    }
+    Stop();
+    source_ = source;
+    moving_ = false;
+    pressPosition_ = event->globalPosition().toPoint();
+    grabOffset_ = pressPosition_ - window_->pos();
+    source->installEventFilter(this);
+}
+
+bool WindowDrag::StartSystemMove() {
+    QWindow* handle = window_->windowHandle();
+    return handle != nullptr && handle->startSystemMove();
+}
+
+void WindowDrag::Stop() {
     if (source_ != nullptr) {
         source_->removeEventFilter(this);
     }
-    source_ = source;
-    grabOffset_ = event->globalPosition().toPoint() - window_->pos();
-    source->installEventFilter(this);
+    source_ = nullptr;
+    moving_ = false;
 }
 
 bool WindowDrag::eventFilter(QObject* watched, QEvent* event) {
@@ -26,14 +37,28 @@ bool WindowDrag::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::MouseMove) {
         const auto* move = static_cast<QMouseEvent*>(event);
-        window_->move(move->globalPosition().toPoint() - grabOffset_);
+        const QPoint position = move->globalPosition().toPoint();
+        if (move->buttons() == Qt::NoButton) {
+            Stop();
+            return false;
+        }
+        if (!moving_) {
+            if ((position - pressPosition_).manhattanLength() < QApplication::startDragDistance()) {
+                return false;
+            }
+            moving_ = true;
+            if (StartSystemMove()) {
+                Stop();
+                return true;
+            }
+        }
+        window_->move(position - grabOffset_);
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* release = static_cast<QMouseEvent*>(event);
         if (release->buttons() == Qt::NoButton) {
-            source_->removeEventFilter(this);
-            source_ = nullptr;
+            Stop();
         }
     }
     return false;

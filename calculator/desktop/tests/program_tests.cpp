@@ -504,6 +504,19 @@ TEST_F(ProgramTest, DecimalPickerOpensUnderItsZoneAndSetsThePlaces) {
     EXPECT_FALSE(picker->isVisible());
 }
 
+TEST_F(ProgramTest, PickerRowsShowWholeInTheirWindows) {
+    StartProgram();
+    for (Picker* picker : {program_->DecimalPicker(), program_->AnglePicker()}) {
+        QListWidget* list = picker->List();
+        const QFontMetrics metrics(list->font());
+        for (int row = 0; row < list->count(); ++row) {
+            const QString text = list->item(row)->text();
+            EXPECT_LE(metrics.horizontalAdvance(text), RowTextSpace(*list, picker->size()))
+                << text.toStdString();
+        }
+    }
+}
+
 TEST_F(ProgramTest, ChoosingDecimalPlacesReformatsOnlyWhenAskedAndChanged) {
     StartProgram();
     Type(program_->Main(), "2");
