@@ -11,7 +11,7 @@ namespace {
 
 std::string EnvOr(const char* name, const std::string& fallback) {
     const char* value = std::getenv(name);
-    // The base directory specification says relative values are to be ignored.
+    // XDG base directories: a relative value is to be ignored.
     if (value != nullptr && value[0] == '/') {
         return value;
     }

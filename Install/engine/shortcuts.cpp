@@ -44,7 +44,7 @@ std::string EscapeString(const std::string& text) {
     return escaped;
 }
 
-// One Exec argument, quoted as the desktop entry specification asks, before string escaping.
+// One Exec argument, quoted as desktop entries require, before string escaping.
 std::string QuoteExecArgument(const std::string& argument) {
     std::string quoted = "\"";
     for (char c : argument) {

@@ -1,28 +1,28 @@
 #include "paint_kit.h"
+#include "skin_design.h"
 #include "skin_painters.h"
-#include "skin_spec.h"
 
 #include <QPolygonF>
 
 namespace ostrel::artwork {
 
 // "Amber": a dark octagonal slab with an amber-on-black display.
-SkinSpec AmberSkinSpec() {
-    SkinSpec spec;
-    spec.fileStem = QStringLiteral("amber");
-    spec.size = QSize(300, 170);
-    spec.stackText = QColor(255, 176, 40);
-    spec.entryText = QColor(255, 206, 96);
-    spec.angleText = spec.decimalText = QColor(255, 190, 80);
-    spec.stack = {20, 40};
-    spec.entry = {20, 138};
-    spec.quit = {268, 9};
-    spec.angle = {220, 44};
-    spec.decimal = {256, 44};
-    spec.onTop = {244, 9};
-    spec.largeStack = {226, 76};
-    spec.functions = {262, 76};
-    return spec;
+SkinDesign AmberSkinDesign() {
+    SkinDesign design;
+    design.fileStem = QStringLiteral("amber");
+    design.size = QSize(300, 170);
+    design.stackText = QColor(255, 176, 40);
+    design.entryText = QColor(255, 206, 96);
+    design.angleText = design.decimalText = QColor(255, 190, 80);
+    design.stack = {20, 40};
+    design.entry = {20, 138};
+    design.quit = {268, 9};
+    design.angle = {220, 44};
+    design.decimal = {256, 44};
+    design.onTop = {244, 9};
+    design.largeStack = {226, 76};
+    design.functions = {262, 76};
+    return design;
 }
 
 namespace {
@@ -62,22 +62,22 @@ void DrawAmberDisplay(QPainter& p, const QRectF& rect) {
 }  // namespace
 
 QImage PaintAmberSkin() {
-    const SkinSpec spec = AmberSkinSpec();
-    const QRectF bodyRect(0, 0, spec.size.width(), spec.size.height());
+    const SkinDesign design = AmberSkinDesign();
+    const QRectF bodyRect(0, 0, design.size.width(), design.size.height());
     QPainterPath outline;
     outline.addPolygon(Octagon(bodyRect, 14));
     outline.closeSubpath();
 
-    return ComposeSkin(spec.size, outline, QColor(8, 8, 8), [&](QPainter& p) {
+    return ComposeSkin(design.size, outline, QColor(8, 8, 8), [&](QPainter& p) {
         // Brushed dark metal.
         p.setPen(Qt::NoPen);
         p.setBrush(VerticalGradient(bodyRect, QColor(70, 67, 63), QColor(26, 25, 24)));
         p.drawPolygon(Octagon(bodyRect.adjusted(1, 1, -1, -1), 13.5));
-        for (int y = 2; y < spec.size.height() - 2; ++y) {
+        for (int y = 2; y < design.size.height() - 2; ++y) {
             const int shade = (y * 37 + (y / 3) * 11) % 13;
             p.setPen(
                 QPen(shade > 6 ? QColor(255, 255, 255, 3 + shade) : QColor(0, 0, 0, 8 + shade), 1));
-            p.drawLine(QPointF(1, y + 0.5), QPointF(spec.size.width() - 1, y + 0.5));
+            p.drawLine(QPointF(1, y + 0.5), QPointF(design.size.width() - 1, y + 0.5));
         }
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(255, 255, 255, 50), 1));
@@ -96,8 +96,8 @@ QImage PaintAmberSkin() {
                  QStringLiteral("AMBER"), subtitle, QColor(170, 150, 120), QColor(0, 0, 0, 200));
 
         const QColor amber(255, 180, 50);
-        const QRectF onTop(spec.onTop.x() + 1, spec.onTop.y() + 1, 18, 18);
-        const QRectF hide(spec.quit.x() + 1, spec.quit.y() + 1, 18, 18);
+        const QRectF onTop(design.onTop.x() + 1, design.onTop.y() + 1, 18, 18);
+        const QRectF hide(design.quit.x() + 1, design.quit.y() + 1, 18, 18);
         DrawDarkKey(p, onTop, 4);
         DrawPinGlyph(p, onTop, amber);
         DrawDarkKey(p, hide, 4);
@@ -106,10 +106,10 @@ QImage PaintAmberSkin() {
         DrawAmberDisplay(p, QRectF(14, 34, 192, 91));
         DrawAmberDisplay(p, QRectF(14, 133, 192, 29));
 
-        DrawDarkKey(p, QRectF(spec.angle.x() + 0.5, spec.angle.y() + 0.5, 31, 19), 4);
-        DrawDarkKey(p, QRectF(spec.decimal.x() + 0.5, spec.decimal.y() + 0.5, 31, 19), 4);
-        const QRectF large(spec.largeStack.x() + 0.5, spec.largeStack.y() + 0.5, 19, 19);
-        const QRectF functions(spec.functions.x() + 0.5, spec.functions.y() + 0.5, 19, 19);
+        DrawDarkKey(p, QRectF(design.angle.x() + 0.5, design.angle.y() + 0.5, 31, 19), 4);
+        DrawDarkKey(p, QRectF(design.decimal.x() + 0.5, design.decimal.y() + 0.5, 31, 19), 4);
+        const QRectF large(design.largeStack.x() + 0.5, design.largeStack.y() + 0.5, 19, 19);
+        const QRectF functions(design.functions.x() + 0.5, design.functions.y() + 0.5, 19, 19);
         DrawRaisedEllipse(p, large, QColor(74, 70, 66), QColor(30, 28, 26), QColor(6, 6, 6));
         DrawText(p, large, Qt::AlignCenter, QStringLiteral("S"), ArtFont(11, QFont::Bold), amber);
         DrawRaisedEllipse(p, functions, QColor(74, 70, 66), QColor(30, 28, 26), QColor(6, 6, 6));

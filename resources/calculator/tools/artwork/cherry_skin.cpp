@@ -1,25 +1,25 @@
 #include "paint_kit.h"
+#include "skin_design.h"
 #include "skin_painters.h"
-#include "skin_spec.h"
 
 namespace ostrel::artwork {
 
 // "Cherry": a glossy red capsule, the title buttons in its left end, the keys in its right end.
-SkinSpec CherrySkinSpec() {
-    SkinSpec spec;
-    spec.fileStem = QStringLiteral("cherry");
-    spec.size = QSize(360, 176);
-    spec.stackText = spec.entryText = QColor(92, 12, 32);
-    spec.angleText = spec.decimalText = QColor(130, 16, 42);
-    spec.stack = {98, 30};
-    spec.entry = {98, 131};
-    spec.quit = {46, 98};
-    spec.angle = {290, 34};
-    spec.decimal = {290, 58};
-    spec.onTop = {46, 70};
-    spec.largeStack = {296, 86};
-    spec.functions = {296, 112};
-    return spec;
+SkinDesign CherrySkinDesign() {
+    SkinDesign design;
+    design.fileStem = QStringLiteral("cherry");
+    design.size = QSize(360, 176);
+    design.stackText = design.entryText = QColor(92, 12, 32);
+    design.angleText = design.decimalText = QColor(130, 16, 42);
+    design.stack = {98, 30};
+    design.entry = {98, 131};
+    design.quit = {46, 98};
+    design.angle = {290, 34};
+    design.decimal = {290, 58};
+    design.onTop = {46, 70};
+    design.largeStack = {296, 86};
+    design.functions = {296, 112};
+    return design;
 }
 
 namespace {
@@ -67,20 +67,20 @@ void DrawCherryBadge(QPainter& p, QPointF centre) {
 }  // namespace
 
 QImage PaintCherrySkin() {
-    const SkinSpec spec = CherrySkinSpec();
-    const QRectF bodyRect(0, 0, spec.size.width(), spec.size.height());
-    const qreal radius = spec.size.height() / 2.0;
+    const SkinDesign design = CherrySkinDesign();
+    const QRectF bodyRect(0, 0, design.size.width(), design.size.height());
+    const qreal radius = design.size.height() / 2.0;
     QPainterPath outline;
     outline.addRoundedRect(bodyRect, radius, radius);
 
-    return ComposeSkin(spec.size, outline, QColor(60, 4, 16), [&](QPainter& p) {
+    return ComposeSkin(design.size, outline, QColor(60, 4, 16), [&](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(VerticalGradient(bodyRect, QColor(240, 76, 96), QColor(128, 12, 34)));
         p.drawRoundedRect(bodyRect.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
 
         // Broad gloss over the upper half of the capsule.
         QPainterPath gloss;
-        gloss.addRoundedRect(QRectF(10, 4, spec.size.width() - 20, 70), 35, 35);
+        gloss.addRoundedRect(QRectF(10, 4, design.size.width() - 20, 70), 35, 35);
         QLinearGradient shine(0, 4, 0, 74);
         shine.setColorAt(0, QColor(255, 255, 255, 90));
         shine.setColorAt(1, QColor(255, 255, 255, 0));
@@ -96,8 +96,8 @@ QImage PaintCherrySkin() {
         // Left end: badge, on-top and hide buttons, name.
         DrawCherryBadge(p, QPointF(56, 40));
         const QColor glyph(120, 14, 38);
-        const QRectF onTop(spec.onTop.x() + 0.5, spec.onTop.y() + 0.5, 19, 19);
-        const QRectF hide(spec.quit.x() + 0.5, spec.quit.y() + 0.5, 19, 19);
+        const QRectF onTop(design.onTop.x() + 0.5, design.onTop.y() + 0.5, 19, 19);
+        const QRectF hide(design.quit.x() + 0.5, design.quit.y() + 0.5, 19, 19);
         DrawCreamDisc(p, onTop);
         DrawPinGlyph(p, onTop, glyph);
         DrawCreamDisc(p, hide);
@@ -118,10 +118,10 @@ QImage PaintCherrySkin() {
                         QColor(242, 226, 200), QColor(80, 8, 24));
 
         // Right end: the keys.
-        DrawCreamKey(p, QRectF(spec.angle.x() + 0.5, spec.angle.y() + 0.5, 31, 19), 9.5);
-        DrawCreamKey(p, QRectF(spec.decimal.x() + 0.5, spec.decimal.y() + 0.5, 31, 19), 9.5);
-        const QRectF large(spec.largeStack.x() + 0.5, spec.largeStack.y() + 0.5, 19, 19);
-        const QRectF functions(spec.functions.x() + 0.5, spec.functions.y() + 0.5, 19, 19);
+        DrawCreamKey(p, QRectF(design.angle.x() + 0.5, design.angle.y() + 0.5, 31, 19), 9.5);
+        DrawCreamKey(p, QRectF(design.decimal.x() + 0.5, design.decimal.y() + 0.5, 31, 19), 9.5);
+        const QRectF large(design.largeStack.x() + 0.5, design.largeStack.y() + 0.5, 19, 19);
+        const QRectF functions(design.functions.x() + 0.5, design.functions.y() + 0.5, 19, 19);
         DrawCreamDisc(p, large);
         DrawText(p, large, Qt::AlignCenter, QStringLiteral("S"), ArtFont(11, QFont::Bold), glyph);
         DrawCreamDisc(p, functions);

@@ -1,33 +1,33 @@
 #include "paint_kit.h"
+#include "skin_design.h"
 #include "skin_painters.h"
-#include "skin_spec.h"
 
 namespace ostrel::artwork {
 
-SkinSpec DefaultSkinSpec() {
-    SkinSpec spec;
-    spec.fileStem = QStringLiteral("default_skin");
-    spec.size = QSize(262, 188);
-    spec.stackText = spec.entryText = spec.angleText = spec.decimalText = QColor(0, 0, 0);
-    spec.stack = {17, 50};
-    spec.entry = {17, 152};
-    spec.quit = {236, 10};
-    spec.angle = {211, 40};
-    spec.decimal = {211, 62};
-    spec.onTop = {216, 10};
-    spec.largeStack = {216, 86};
-    spec.functions = {216, 113};
-    return spec;
+SkinDesign DefaultSkinDesign() {
+    SkinDesign design;
+    design.fileStem = QStringLiteral("default_skin");
+    design.size = QSize(262, 188);
+    design.stackText = design.entryText = design.angleText = design.decimalText = QColor(0, 0, 0);
+    design.stack = {17, 50};
+    design.entry = {17, 152};
+    design.quit = {236, 10};
+    design.angle = {211, 40};
+    design.decimal = {211, 62};
+    design.onTop = {216, 10};
+    design.largeStack = {216, 86};
+    design.functions = {216, 113};
+    return design;
 }
 
 QImage PaintDefaultSkin() {
-    const SkinSpec spec = DefaultSkinSpec();
+    const SkinDesign design = DefaultSkinDesign();
     const QRectF bodyRect(1, 1, 260, 186);
     QPainterPath outline;
     outline.addRoundedRect(bodyRect, 16, 16);
 
     const QColor rim(22, 27, 38);
-    return ComposeSkin(spec.size, outline, rim, [&](QPainter& p) {
+    return ComposeSkin(design.size, outline, rim, [&](QPainter& p) {
         // Body: cool graphite, lit from above, with a lit inner edge.
         p.setPen(Qt::NoPen);
         p.setBrush(VerticalGradient(bodyRect, QColor(96, 109, 132), QColor(40, 47, 61)));
@@ -52,8 +52,8 @@ QImage PaintDefaultSkin() {
         const QColor buttonBottom(160, 188, 226);
         const QColor buttonRim(14, 40, 86);
         const QColor glyph(20, 46, 92);
-        const QRectF onTop(spec.onTop.x() + 1, spec.onTop.y() + 1, 18, 18);
-        const QRectF hide(spec.quit.x() + 1, spec.quit.y() + 1, 18, 18);
+        const QRectF onTop(design.onTop.x() + 1, design.onTop.y() + 1, 18, 18);
+        const QRectF hide(design.quit.x() + 1, design.quit.y() + 1, 18, 18);
         DrawRaisedRoundedRect(p, onTop, 5, buttonTop, buttonBottom, buttonRim);
         DrawPinGlyph(p, onTop, glyph);
         DrawRaisedRoundedRect(p, hide, 5, buttonTop, buttonBottom, buttonRim);
@@ -77,14 +77,14 @@ QImage PaintDefaultSkin() {
         const QColor keyTop(250, 251, 253);
         const QColor keyBottom(196, 204, 218);
         const QColor keyRim(16, 20, 30);
-        DrawRaisedRoundedRect(p, QRectF(spec.angle.x() + 0.5, spec.angle.y() + 0.5, 31, 19), 5,
+        DrawRaisedRoundedRect(p, QRectF(design.angle.x() + 0.5, design.angle.y() + 0.5, 31, 19), 5,
                               keyTop, keyBottom, keyRim);
-        DrawRaisedRoundedRect(p, QRectF(spec.decimal.x() + 0.5, spec.decimal.y() + 0.5, 31, 19), 5,
-                              keyTop, keyBottom, keyRim);
+        DrawRaisedRoundedRect(p, QRectF(design.decimal.x() + 0.5, design.decimal.y() + 0.5, 31, 19),
+                              5, keyTop, keyBottom, keyRim);
 
         // Large stack (S) and functions (f): round keys.
-        const QRectF large(spec.largeStack.x() + 0.5, spec.largeStack.y() + 0.5, 19, 19);
-        const QRectF functions(spec.functions.x() + 0.5, spec.functions.y() + 0.5, 19, 19);
+        const QRectF large(design.largeStack.x() + 0.5, design.largeStack.y() + 0.5, 19, 19);
+        const QRectF functions(design.functions.x() + 0.5, design.functions.y() + 0.5, 19, 19);
         const QColor accentTop(255, 214, 140);
         const QColor accentBottom(226, 140, 40);
         const QColor accentRim(70, 36, 6);

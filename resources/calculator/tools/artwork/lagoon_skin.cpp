@@ -1,27 +1,27 @@
 #include "paint_kit.h"
+#include "skin_design.h"
 #include "skin_painters.h"
-#include "skin_spec.h"
 
 #include <cmath>
 
 namespace ostrel::artwork {
 
 // "Lagoon": a sea-green tag with a round ear; the eyelet in the ear is a hole in the window.
-SkinSpec LagoonSkinSpec() {
-    SkinSpec spec;
-    spec.fileStem = QStringLiteral("lagoon");
-    spec.size = QSize(300, 212);
-    spec.stackText = spec.entryText = QColor(8, 44, 72);
-    spec.angleText = spec.decimalText = QColor(6, 70, 96);
-    spec.stack = {66, 50};
-    spec.entry = {66, 160};
-    spec.quit = {270, 12};
-    spec.angle = {262, 50};
-    spec.decimal = {262, 74};
-    spec.onTop = {246, 12};
-    spec.largeStack = {268, 104};
-    spec.functions = {268, 132};
-    return spec;
+SkinDesign LagoonSkinDesign() {
+    SkinDesign design;
+    design.fileStem = QStringLiteral("lagoon");
+    design.size = QSize(300, 212);
+    design.stackText = design.entryText = QColor(8, 44, 72);
+    design.angleText = design.decimalText = QColor(6, 70, 96);
+    design.stack = {66, 50};
+    design.entry = {66, 160};
+    design.quit = {270, 12};
+    design.angle = {262, 50};
+    design.decimal = {262, 74};
+    design.onTop = {246, 12};
+    design.largeStack = {268, 104};
+    design.functions = {268, 132};
+    return design;
 }
 
 namespace {
@@ -48,7 +48,7 @@ void DrawPaleKey(QPainter& p, const QRectF& rect, qreal radius) {
 }  // namespace
 
 QImage PaintLagoonSkin() {
-    const SkinSpec spec = LagoonSkinSpec();
+    const SkinDesign design = LagoonSkinDesign();
     const QRectF bodyRect(24, 0, 276, 212);
     QPainterPath body;
     body.addRoundedRect(bodyRect, 22, 22);
@@ -59,8 +59,8 @@ QImage PaintLagoonSkin() {
     const QPainterPath shape = body.united(ear);
     const QPainterPath outline = shape.subtracted(hole);
 
-    return ComposeSkin(spec.size, outline, QColor(3, 44, 56), [&](QPainter& p) {
-        const QRectF all(0, 0, spec.size.width(), spec.size.height());
+    return ComposeSkin(design.size, outline, QColor(3, 44, 56), [&](QPainter& p) {
+        const QRectF all(0, 0, design.size.width(), design.size.height());
         p.setPen(Qt::NoPen);
         p.setBrush(VerticalGradient(all, QColor(52, 190, 196), QColor(8, 82, 104)));
         p.drawPath(shape);
@@ -112,8 +112,8 @@ QImage PaintLagoonSkin() {
                  QStringLiteral("lagoon"), ArtFont(13, QFont::Bold, true), QColor(255, 255, 255),
                  QColor(0, 60, 80, 170));
         const QColor glyph(6, 80, 100);
-        const QRectF onTop(spec.onTop.x() + 1, spec.onTop.y() + 1, 18, 18);
-        const QRectF hide(spec.quit.x() + 1, spec.quit.y() + 1, 18, 18);
+        const QRectF onTop(design.onTop.x() + 1, design.onTop.y() + 1, 18, 18);
+        const QRectF hide(design.quit.x() + 1, design.quit.y() + 1, 18, 18);
         DrawRaisedEllipse(p, onTop, QColor(250, 255, 255), QColor(180, 226, 232),
                           QColor(4, 52, 64));
         DrawPinGlyph(p, onTop, glyph);
@@ -132,10 +132,10 @@ QImage PaintLagoonSkin() {
         DrawSunkenPanel(p, QRectF(59, 156, 193, 28), 8, QColor(246, 255, 255),
                         QColor(196, 236, 236), QColor(4, 60, 72));
 
-        DrawPaleKey(p, QRectF(spec.angle.x() + 0.5, spec.angle.y() + 0.5, 31, 19), 9);
-        DrawPaleKey(p, QRectF(spec.decimal.x() + 0.5, spec.decimal.y() + 0.5, 31, 19), 9);
-        const QRectF large(spec.largeStack.x() + 0.5, spec.largeStack.y() + 0.5, 19, 19);
-        const QRectF functions(spec.functions.x() + 0.5, spec.functions.y() + 0.5, 19, 19);
+        DrawPaleKey(p, QRectF(design.angle.x() + 0.5, design.angle.y() + 0.5, 31, 19), 9);
+        DrawPaleKey(p, QRectF(design.decimal.x() + 0.5, design.decimal.y() + 0.5, 31, 19), 9);
+        const QRectF large(design.largeStack.x() + 0.5, design.largeStack.y() + 0.5, 19, 19);
+        const QRectF functions(design.functions.x() + 0.5, design.functions.y() + 0.5, 19, 19);
         const QColor coralTop(255, 196, 170);
         const QColor coralBottom(238, 110, 86);
         const QColor coralRim(100, 30, 20);

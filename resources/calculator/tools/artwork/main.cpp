@@ -5,9 +5,9 @@
 
 #include "common/text_file.h"
 #include "skin_description.h"
+#include "skin_design.h"
 #include "skin_painters.h"
 #include "skin_preview.h"
-#include "skin_spec.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -21,7 +21,7 @@ namespace {
 using namespace ostrel::artwork;
 
 struct Artwork {
-    SkinSpec spec;
+    SkinDesign design;
     std::function<QImage()> paint;
     bool shipped;  // lives in the skins folder with a description
 };
@@ -54,21 +54,21 @@ int main(int argc, char** argv) {
     }
 
     const Artwork artworks[] = {
-        {DefaultSkinSpec(), PaintDefaultSkin, false},
-        {AmberSkinSpec(), PaintAmberSkin, true},
-        {LagoonSkinSpec(), PaintLagoonSkin, true},
-        {CherrySkinSpec(), PaintCherrySkin, true},
+        {DefaultSkinDesign(), PaintDefaultSkin, false},
+        {AmberSkinDesign(), PaintAmberSkin, true},
+        {LagoonSkinDesign(), PaintLagoonSkin, true},
+        {CherrySkinDesign(), PaintCherrySkin, true},
     };
     bool ok = true;
     for (const Artwork& artwork : artworks) {
         const QImage skin = artwork.paint();
-        const QString bitmap = artwork.spec.fileStem + QStringLiteral(".bmp");
+        const QString bitmap = artwork.design.fileStem + QStringLiteral(".bmp");
         if (artwork.shipped) {
             ok &= Save(skin, out.filePath(QStringLiteral("skins/") + bitmap), "BMP");
             const QString description =
-                out.filePath(QStringLiteral("skins/") + artwork.spec.fileStem + ".osk");
+                out.filePath(QStringLiteral("skins/") + artwork.design.fileStem + ".osk");
             if (!ostrel::WriteTextLinesCrLf(description.toStdString(),
-                                            SkinDescriptionLines(artwork.spec, bitmap))) {
+                                            SkinDescriptionLines(artwork.design, bitmap))) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(description));
                 ok = false;
             }
@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
         if (!previewFolder.isEmpty()) {
             const QImage read(artwork.shipped ? out.filePath(QStringLiteral("skins/") + bitmap)
                                               : out.filePath(bitmap));
-            const QString stem = QDir(previewFolder).filePath(artwork.spec.fileStem);
-            ok &= Save(RenderPreview(read, artwork.spec, false), stem + ".png", "PNG");
-            ok &= Save(RenderPreview(read, artwork.spec, true), stem + "_zones.png", "PNG");
+            const QString stem = QDir(previewFolder).filePath(artwork.design.fileStem);
+            ok &= Save(RenderPreview(read, artwork.design, false), stem + ".png", "PNG");
+            ok &= Save(RenderPreview(read, artwork.design, true), stem + "_zones.png", "PNG");
         }
     }
     ok &= Save(PaintProgramIcon(), out.filePath(QStringLiteral("ostrel.png")), "PNG");

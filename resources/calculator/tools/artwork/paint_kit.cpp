@@ -1,6 +1,6 @@
 #include "paint_kit.h"
 
-#include "skin_spec.h"
+#include "skin_design.h"
 
 #include <QLinearGradient>
 #include <QRadialGradient>

@@ -17,21 +17,21 @@ void AddPlace(std::vector<std::string>& lines, const std::string& key, QPoint pl
 
 }  // namespace
 
-std::vector<std::string> SkinDescriptionLines(const SkinSpec& spec, const QString& bitmapFile) {
+std::vector<std::string> SkinDescriptionLines(const SkinDesign& design, const QString& bitmapFile) {
     std::vector<std::string> lines;
     lines.push_back("bitmap_file=" + bitmapFile.toStdString());
-    AddColour(lines, "stack_text_color", spec.stackText);
-    AddColour(lines, "entry_zone_text_color", spec.entryText);
-    AddColour(lines, "rad_deg_text_color", spec.angleText);
-    AddColour(lines, "decimal_text_color", spec.decimalText);
-    AddPlace(lines, "stack", spec.stack);
-    AddPlace(lines, "entry_zone", spec.entry);
-    AddPlace(lines, "quit_zone", spec.quit);
-    AddPlace(lines, "rad_deg_zone", spec.angle);
-    AddPlace(lines, "decimal_zone", spec.decimal);
-    AddPlace(lines, "ontop_zone", spec.onTop);
-    AddPlace(lines, "large_stack_zone", spec.largeStack);
-    AddPlace(lines, "commands_zone", spec.functions);
+    AddColour(lines, "stack_text_color", design.stackText);
+    AddColour(lines, "entry_zone_text_color", design.entryText);
+    AddColour(lines, "rad_deg_text_color", design.angleText);
+    AddColour(lines, "decimal_text_color", design.decimalText);
+    AddPlace(lines, "stack", design.stack);
+    AddPlace(lines, "entry_zone", design.entry);
+    AddPlace(lines, "quit_zone", design.quit);
+    AddPlace(lines, "rad_deg_zone", design.angle);
+    AddPlace(lines, "decimal_zone", design.decimal);
+    AddPlace(lines, "ontop_zone", design.onTop);
+    AddPlace(lines, "large_stack_zone", design.largeStack);
+    AddPlace(lines, "commands_zone", design.functions);
     return lines;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin_spec.h"
+#include "skin_design.h"
 
 #include <string>
 #include <vector>
@@ -8,6 +8,6 @@
 namespace ostrel::artwork {
 
 // The lines of a skin description file for the skin, naming bitmapFile in the skins folder.
-std::vector<std::string> SkinDescriptionLines(const SkinSpec& spec, const QString& bitmapFile);
+std::vector<std::string> SkinDescriptionLines(const SkinDesign& design, const QString& bitmapFile);
 
 }  // namespace ostrel::artwork

@@ -36,7 +36,7 @@ QFont ZoneFont(const char* family, qreal points, bool bold) {
 
 }  // namespace
 
-QImage RenderPreview(const QImage& skin, const SkinSpec& spec, bool showZones) {
+QImage RenderPreview(const QImage& skin, const SkinDesign& design, bool showZones) {
     const int margin = 24;
     QImage shot(skin.width() + 2 * margin, skin.height() + 2 * margin, QImage::Format_RGB32);
     QPainter p(&shot);
@@ -56,28 +56,28 @@ QImage RenderPreview(const QImage& skin, const SkinSpec& spec, bool showZones) {
     p.drawImage(0, 0, skin);
     // The program draws the zone texts at 96 dots per inch: 9.75 points are 13 pixels.
     p.setFont(ZoneFont("Courier New", 9.75, false));
-    p.setPen(spec.stackText);
-    p.drawText(QRect(spec.stack, kStackZoneSize), Qt::AlignRight | Qt::AlignTop,
+    p.setPen(design.stackText);
+    p.drawText(QRect(design.stack, kStackZoneSize), Qt::AlignRight | Qt::AlignTop,
                QStringLiteral("-2.5\n1.23E+3\n&FF\n'1011\n3.14159265358979"));
     p.setFont(ZoneFont("Courier New", 9.75, true));
-    p.setPen(spec.entryText);
-    p.drawText(QRect(spec.entry, kEntryZoneSize), Qt::AlignRight | Qt::AlignTop,
+    p.setPen(design.entryText);
+    p.drawText(QRect(design.entry, kEntryZoneSize), Qt::AlignRight | Qt::AlignTop,
                QStringLiteral("+    ...addition"));
     p.setFont(ZoneFont("Arial", 8.25, true));
-    p.setPen(spec.angleText);
-    p.drawText(QRect(spec.angle, kTextButtonZoneSize), Qt::AlignCenter, QStringLiteral("rad"));
-    p.setPen(spec.decimalText);
-    p.drawText(QRect(spec.decimal, kTextButtonZoneSize), Qt::AlignCenter, QStringLiteral(".15"));
+    p.setPen(design.angleText);
+    p.drawText(QRect(design.angle, kTextButtonZoneSize), Qt::AlignCenter, QStringLiteral("rad"));
+    p.setPen(design.decimalText);
+    p.drawText(QRect(design.decimal, kTextButtonZoneSize), Qt::AlignCenter, QStringLiteral(".15"));
 
     if (showZones) {
         p.setClipping(false);
         p.setPen(QPen(QColor(255, 0, 255), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         for (const QRect& zone :
-             {QRect(spec.stack, kStackZoneSize), QRect(spec.entry, kEntryZoneSize),
-              QRect(spec.angle, kTextButtonZoneSize), QRect(spec.decimal, kTextButtonZoneSize),
-              QRect(spec.quit, kClickZoneSize), QRect(spec.onTop, kClickZoneSize),
-              QRect(spec.largeStack, kClickZoneSize), QRect(spec.functions, kClickZoneSize)}) {
+             {QRect(design.stack, kStackZoneSize), QRect(design.entry, kEntryZoneSize),
+              QRect(design.angle, kTextButtonZoneSize), QRect(design.decimal, kTextButtonZoneSize),
+              QRect(design.quit, kClickZoneSize), QRect(design.onTop, kClickZoneSize),
+              QRect(design.largeStack, kClickZoneSize), QRect(design.functions, kClickZoneSize)}) {
             p.drawRect(zone.adjusted(0, 0, -1, -1));
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin_spec.h"
+#include "skin_design.h"
 
 #include <QImage>
 #include <QRegion>
@@ -13,6 +13,6 @@ QRegion OutlineRegion(const QImage& skin);
 
 // The skin as it appears on a desktop: cut to its outline, over a wallpaper, with sample texts
 // in the zones. With showZones the eight zones are framed as well.
-QImage RenderPreview(const QImage& skin, const SkinSpec& spec, bool showZones);
+QImage RenderPreview(const QImage& skin, const SkinDesign& design, bool showZones);
 
 }  // namespace ostrel::artwork

@@ -18,7 +18,7 @@ inline constexpr QSize kTextButtonZoneSize(32, 20);
 inline constexpr QSize kClickZoneSize(20, 20);
 
 // Everything a skin description file holds, plus the name of the files.
-struct SkinSpec {
+struct SkinDesign {
     QString fileStem;  // "amber" gives amber.osk and amber.bmp
     QSize size;
     QColor stackText;
@@ -36,11 +36,11 @@ struct SkinSpec {
 };
 
 // The values built into the program for the "default" skin.
-SkinSpec DefaultSkinSpec();
+SkinDesign DefaultSkinDesign();
 
 // The three skins shipped in the skins folder.
-SkinSpec AmberSkinSpec();
-SkinSpec LagoonSkinSpec();
-SkinSpec CherrySkinSpec();
+SkinDesign AmberSkinDesign();
+SkinDesign LagoonSkinDesign();
+SkinDesign CherrySkinDesign();
 
 }  // namespace ostrel::artwork
