@@ -10,7 +10,7 @@ class GameRandom {
   public:
     explicit GameRandom(std::uint32_t start = 1) : engine_(start) {}
 
-    void Restart(std::uint32_t start) { engine_.seed(start); }
+    void Restart(std::uint32_t start) { engine_ = std::mt19937(start); }
     void RestartFromClock();
     // 24 random bits scaled into [0, 1): every value is exact in a float and 1 is never reached.
     float Next() { return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f); }
