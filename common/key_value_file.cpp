@@ -12,18 +12,23 @@ std::optional<KeyValue> SplitKeyValue(std::string_view line) {
     return KeyValue{std::string(line.substr(0, equals)), std::string(line.substr(equals + 1))};
 }
 
-std::optional<std::vector<KeyValue>> ReadKeyValueFile(const std::filesystem::path& path) {
-    auto lines = ReadTextLines(path);
-    if (!lines) {
-        return std::nullopt;
-    }
+std::vector<KeyValue> ParseKeyValueLines(const std::vector<std::string>& lines) {
     std::vector<KeyValue> pairs;
-    for (const std::string& line : *lines) {
+    for (const std::string& line : lines) {
         if (auto pair = SplitKeyValue(line)) {
             pairs.push_back(std::move(*pair));
         }
     }
     return pairs;
+}
+
+std::optional<std::vector<KeyValue>> ReadKeyValueFile(const std::filesystem::path& path,
+                                                      std::size_t maxBytes) {
+    const auto lines = ReadTextLines(path, maxBytes);
+    if (!lines) {
+        return std::nullopt;
+    }
+    return ParseKeyValueLines(*lines);
 }
 
 }  // namespace ostrel

@@ -14,7 +14,8 @@ void WriteUninstallList(const InstallContext& context) {
 }
 
 UninstallList ReadUninstallList(const std::filesystem::path& listFile) {
-    std::vector<std::string> lines = ReadTextLines(listFile).value_or(std::vector<std::string>{});
+    std::vector<std::string> lines =
+        ReadTextLines(listFile, kSmallTextFileBound).value_or(std::vector<std::string>{});
     lines.resize(5);
     return {lines[0], lines[1], lines[2], lines[3], lines[4]};
 }

@@ -12,7 +12,7 @@ namespace vantu {
 std::string ReadPlayerProfile(const std::filesystem::path& path) {
     std::optional<std::vector<ostrel::KeyValue>> pairs;
     try {
-        pairs = ostrel::ReadKeyValueFile(path);
+        pairs = ostrel::ReadKeyValueFile(path, ostrel::kSmallTextFileBound);
     } catch (const std::exception&) {
         // A folder or a device in the file's place: nothing to remember.
         return {};

@@ -62,7 +62,7 @@ ScoreServerSettings ReadScoreServerSettings(const std::filesystem::path& path) {
     ScoreServerSettings settings;
     std::optional<std::vector<ostrel::KeyValue>> pairs;
     try {
-        pairs = ostrel::ReadKeyValueFile(path);
+        pairs = ostrel::ReadKeyValueFile(path, ostrel::kSmallTextFileBound);
     } catch (const std::exception&) {
         return settings;
     }

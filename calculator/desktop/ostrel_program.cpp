@@ -64,7 +64,7 @@ char LocaleDecimalSeparator() {
 // The lines of a small text file; nothing when it cannot be read, whatever the reason.
 std::optional<std::vector<std::string>> ReadTextFile(const QString& path) {
     try {
-        return ReadTextLines(ToPath(path));
+        return ReadTextLines(ToPath(path), kSmallTextFileBound);
     } catch (const std::exception&) {
         return std::nullopt;
     }

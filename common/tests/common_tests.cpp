@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -55,13 +57,59 @@ class TempFolder : public ::testing::Test {
     fs::path folder_;
 };
 
-TEST_F(TempFolder, ReadsCrLfLfAndCrLineEnds) {
+TEST(TextLines, SplitAtCrLfLfAndLoneCr) {
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\nc\rd\r\n\r\ne", {"a", "b", "c", "d", "", "e"}},
+        {"", {}},
+        {"\r\n", {""}},
+        {"\n\r", {"", ""}},  // LF then a lone CR: two line ends
+        {"x", {"x"}},
+        {"x\r", {"x"}},
+        {"\r\r\n", {"", ""}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitTextLines(c.text), c.lines) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(TempFolder, ReadsRegularFilesUpToTheirBound) {
     WriteRaw(folder_ / "mixed.txt", "a\r\nb\nc\rd\r\n\r\ne");
-    const auto lines = ReadTextLines(folder_ / "mixed.txt");
+    const auto lines = ReadTextLines(folder_ / "mixed.txt", kSmallTextFileBound);
     ASSERT_TRUE(lines);
     EXPECT_EQ(*lines, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
-    EXPECT_FALSE(ReadTextLines(folder_ / "missing.txt"));
-    EXPECT_FALSE(ReadTextLines(folder_));
+    EXPECT_EQ(ReadFileBytes(folder_ / "mixed.txt", 7), "a\r\nb\nc\r");
+
+    // Past the bound the file reads as if cut there, also in the middle of a line.
+    WriteRaw(folder_ / "long.ini", "Key=1\r\n" + std::string(100'000, 'x') + "\r\nLate=2\r\n");
+    const auto cut = ReadTextLines(folder_ / "long.ini", 64);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(*cut, (std::vector<std::string>{"Key=1", std::string(57, 'x')}));
+    EXPECT_EQ(ReadFileBytes(folder_ / "long.ini", kSmallTextFileBound)->size(),
+              kSmallTextFileBound);
+
+    fs::create_symlink(folder_ / "mixed.txt", folder_ / "link.txt");
+    EXPECT_TRUE(ReadTextLines(folder_ / "link.txt", kSmallTextFileBound));
+    WriteRaw(folder_ / "empty.txt", "");
+    EXPECT_EQ(ReadTextLines(folder_ / "empty.txt", kSmallTextFileBound),
+              std::vector<std::string>{});
+}
+
+TEST_F(TempFolder, AnythingButARegularFileIsNoFileAndNeverBlocks) {
+    // A pipe without a writer would block a plain open for ever; this test would then hang.
+    const fs::path pipe = folder_ / "pipe.ini";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directories(folder_ / "folder.ini");
+    for (const fs::path& path : {pipe, folder_ / "folder.ini", fs::path("/dev/zero"),
+                                 fs::path("/dev/null"), folder_ / "missing.ini"}) {
+        EXPECT_FALSE(ReadFileBytes(path, kSmallTextFileBound)) << path;
+        EXPECT_FALSE(ReadTextLines(path, kSmallTextFileBound)) << path;
+        EXPECT_FALSE(ReadKeyValueFile(path, kSmallTextFileBound)) << path;
+    }
+    fs::create_symlink(pipe, folder_ / "to-pipe.ini");
+    EXPECT_FALSE(ReadFileBytes(folder_ / "to-pipe.ini", kSmallTextFileBound));
 }
 
 TEST_F(TempFolder, WritesCrLfAndReplacesTheOldFileWhole) {
@@ -73,9 +121,23 @@ TEST_F(TempFolder, WritesCrLfAndReplacesTheOldFileWhole) {
     EXPECT_FALSE(WriteTextLinesCrLf(folder_ / "no-such-folder" / "f.ini", {"x"}));
 }
 
+TEST_F(TempFolder, ALineWithAControlCharacterWritesNothing) {
+    const fs::path path = folder_ / "out.ini";
+    WriteRaw(path, "Kept=1\r\n");
+    for (const std::string& value : std::vector<std::string>{
+             "a\r\nDecimals=3", "a\nb", "a\rb", "tab\there", std::string("nul\0x", 5), "del\x7f"}) {
+        EXPECT_TRUE(HasControlCharacter(value));
+        EXPECT_FALSE(WriteTextLinesCrLf(path, {"A= 1", "SkinFile=" + value}));
+        EXPECT_EQ(ReadRaw(path), "Kept=1\r\n");
+    }
+    // Bytes of UTF-8 letters are no control characters.
+    EXPECT_FALSE(HasControlCharacter("/home/zoë/skins/été.osk"));
+    EXPECT_TRUE(WriteTextLinesCrLf(path, {"SkinFile=/home/zoë/été.osk"}));
+}
+
 TEST_F(TempFolder, SplitsKeyValueLinesAtTheFirstEquals) {
     WriteRaw(folder_ / "kv.ini", "Key= 1\r\n\r\nnoequals\r\n=empty key\r\nPath=a=b \r\n");
-    const auto pairs = ReadKeyValueFile(folder_ / "kv.ini");
+    const auto pairs = ReadKeyValueFile(folder_ / "kv.ini", kSmallTextFileBound);
     ASSERT_TRUE(pairs);
     ASSERT_EQ(pairs->size(), 3u);
     EXPECT_EQ((*pairs)[0].key, "Key");

@@ -47,7 +47,8 @@ class ProgramTest : public ::testing::Test {
     }
 
     std::vector<std::string> ReadLines(const QString& path) {
-        return ReadTextLines(path.toStdString()).value_or(std::vector<std::string>{});
+        return ReadTextLines(path.toStdString(), kSmallTextFileBound)
+            .value_or(std::vector<std::string>{});
     }
 
     // A bitmap in the skins folder: a filled rectangle inset by `inset` pixels on a background

@@ -178,7 +178,8 @@ TEST_P(ShippedSkin, DescriptionNamesEveryKeyOnceInCrLfLines) {
     EXPECT_TRUE(text.endsWith("\r\n"));
     EXPECT_EQ(text.count('\n'), text.count("\r\n"));
 
-    const auto lines = ostrel::ReadKeyValueFile(Path("osk").toStdString());
+    const auto lines =
+        ostrel::ReadKeyValueFile(Path("osk").toStdString(), ostrel::kSmallTextFileBound);
     ASSERT_TRUE(lines.has_value());
     std::map<std::string, int> seen;
     for (const auto& line : *lines) {
@@ -201,7 +202,8 @@ TEST_P(ShippedSkin, DescriptionNamesEveryKeyOnceInCrLfLines) {
 }
 
 TEST_P(ShippedSkin, BitmapIsA24BitPictureInTheSkinsFolderUnderTheZones) {
-    const auto lines = ostrel::ReadKeyValueFile(Path("osk").toStdString());
+    const auto lines =
+        ostrel::ReadKeyValueFile(Path("osk").toStdString(), ostrel::kSmallTextFileBound);
     ASSERT_TRUE(lines.has_value());
     Values values;
     for (const auto& line : *lines) {
