@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "version.h"
+#include "window_accessibility.h"
 #include "zone_label.h"
 
 namespace ostrel::desktop {
@@ -97,6 +98,10 @@ void FunctionsList::SetRows(const QStringList& descriptions) {
     for (const QString& description : descriptions) {
         auto* item = new QListWidgetItem(QStringLiteral("  ") + description, this);
         item->setSizeHint(QSize(0, kRowHeight));
+        if (description.trimmed().isEmpty()) {
+            // A blank row between groups; a screen reader would otherwise say nothing.
+            item->setData(Qt::AccessibleTextRole, QStringLiteral("separator"));
+        }
     }
 }
 
@@ -187,7 +192,7 @@ CommandsWindow::CommandsWindow(QWidget* parent)
     webPage_->setAutoDefault(false);
     help_->setAutoDefault(false);
 
-    setTabOrder(functions_, tabs_);
+    DescribeCommandsWindow(*this);
 }
 
 QWidget* CommandsWindow::BuildSkinsPage() {

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "window_accessibility.h"
 #include "window_drag.h"
 
 namespace ostrel::desktop {
@@ -35,6 +36,7 @@ LargeStackWindow::LargeStackWindow(QWidget* parent)
             [this](QMouseEvent* event) { drag_->Start(list_->viewport(), event); });
     connect(list_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { emit rowDoubleClicked(list_->row(item)); });
+    DescribeLargeStackWindow(*this);
 }
 
 }  // namespace ostrel::desktop

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "main_window_accessibility.h"
 #include "window_drag.h"
 #include "window_region.h"
 
@@ -86,6 +87,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(decimal_, &ZoneLabel::clicked, this, &MainWindow::decimalZoneClicked);
     connect(onTop_, &ZoneLabel::clicked, this, &MainWindow::onTopZoneClicked);
     connect(quit_, &ZoneLabel::clicked, this, &MainWindow::quitZoneClicked);
+    DescribeMainWindow(*this);
 }
 
 void MainWindow::ResetZoneGeometry() {

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "window_accessibility.h"
+
 namespace ostrel::desktop {
 namespace {
 
@@ -93,6 +95,7 @@ Picker* CreateDecimalPicker(QWidget* parent) {
     auto* picker = new Picker(QStringLiteral("frmDecimal"), rows, QSize(97, 211), parent);
     picker->List()->setObjectName(QStringLiteral("lstDecimal"));
     picker->Timer()->setObjectName(QStringLiteral("tmrDecimal"));
+    DescribePicker(*picker, QStringLiteral("Decimal places"));
     return picker;
 }
 
@@ -102,6 +105,7 @@ Picker* CreateAnglePicker(QWidget* parent) {
                    {QStringLiteral("Radians"), QStringLiteral("Degrees")}, QSize(57, 30), parent);
     picker->List()->setObjectName(QStringLiteral("lstDegRad"));
     picker->Timer()->setObjectName(QStringLiteral("tmrDegRad"));
+    DescribePicker(*picker, QStringLiteral("Angle mode"));
     return picker;
 }
 

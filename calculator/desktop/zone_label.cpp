@@ -1,6 +1,9 @@
 #include "zone_label.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
+
+#include "zone_accessible.h"
 
 namespace ostrel::desktop {
 
@@ -16,7 +19,36 @@ ZoneLabel::ZoneLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void ZoneLabel::SetZoneText(const QString& text) {
+    const QStringList before = ReadLines();
     setText(LabelText(text));
+    const QStringList after = ReadLines();
+    if (before != after) {
+        ReportTextChange(this, before, after);
+        emit readLinesChanged(before, after);
+    }
+}
+
+QStringList ZoneLabel::ReadLines() const {
+    QStringList lines;
+    for (const QString& line : text().split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty()) {
+            lines << line.trimmed();
+        }
+    }
+    return lines;
+}
+
+void ZoneLabel::Press() {
+    emit clicked();
+}
+
+bool ZoneLabel::event(QEvent* event) {
+    // A button zone is named by its tip, which changes with what the zone shows.
+    if (event->type() == QEvent::ToolTipChange && kind_ == Kind::Button) {
+        QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nameChanged);
+    }
+    return QLabel::event(event);
 }
 
 void ZoneLabel::mousePressEvent(QMouseEvent* event) {

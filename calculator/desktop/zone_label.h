@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QStringList>
 
 namespace ostrel::desktop {
 
@@ -9,23 +10,38 @@ namespace ostrel::desktop {
 class ZoneLabel : public QLabel {
     Q_OBJECT
   public:
+    // What the zone is to assistive technologies: a text to read or a button to press.
+    enum class Kind { Text, Button };
+
     explicit ZoneLabel(QWidget* parent = nullptr);
 
     // Shows the text with a doubled "&" standing for one.
     void SetZoneText(const QString& text);
 
+    Kind ZoneKind() const { return kind_; }
+    void SetZoneKind(Kind kind) { kind_ = kind; }
+    // The text as it is read out: one line per shown line, blank lines left out, so that a
+    // stack with fewer than five items reads only its items, the top item last.
+    QStringList ReadLines() const;
+    // Does what a click does, for assistive technologies that press the zone.
+    void Press();
+
   signals:
     void pressed(QMouseEvent* event);
     void clicked();
     void doubleClicked();
+    // The text as read out changed.
+    void readLinesChanged(const QStringList& before, const QStringList& after);
 
   protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     bool leftPressedInside_ = false;
+    Kind kind_ = Kind::Text;
 };
 
 // "&&" stands for one "&" in the texts the engine hands to labels.

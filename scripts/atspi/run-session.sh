@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs a command with a display and an accessibility bus of its own: an Xvfb that picks a free
+# display number, a private D-Bus session (which starts the AT-SPI bus and registry on demand),
+# and private home, runtime and configuration folders, so that tests run side by side.
+# Usage: run-session.sh command [arguments...]
+set -euo pipefail
+work=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -m 700 "$work/home" "$work/runtime"
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+    echo "Xvfb did not start" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$(head -n 1 "$work/display")"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
+export XDG_DATA_HOME="$work/home/.local/share" QT_QPA_PLATFORM=xcb
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+export ATSPI_TEST_WORK="$work"
+dbus-run-session -- "$@" 2> >(grep -v -e 'Failed to set fd limit' -e 'Activating service' \
+    -e 'Successfully activated' -e 'SpiRegistry daemon' >&2)
