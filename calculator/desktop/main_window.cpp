@@ -6,7 +6,6 @@
 
 #include "main_window_accessibility.h"
 #include "window_drag.h"
-#include "window_region.h"
 
 namespace ostrel::desktop {
 namespace {
@@ -39,8 +38,9 @@ void SetTextColor(QLabel* label, const SkinColor& color) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent, OpacityMode mode)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      renderer_(mode),
       stack_(new ZoneLabel(this)),
       entry_(new ZoneLabel(this)),
       angle_(new ZoneLabel(this)),
@@ -52,6 +52,9 @@ MainWindow::MainWindow(QWidget* parent)
       drag_(new WindowDrag(this)) {
     setObjectName(QStringLiteral("frmOstrel"));
     setWindowTitle(QStringLiteral("Ostrel"));
+    // Where a compositor draws the window, the pixels outside the outline must be see-through;
+    // the outline alone only limits where the mouse reaches the window.
+    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
     stack_->setObjectName(QStringLiteral("lblStackDisplay"));
@@ -108,17 +111,24 @@ void MainWindow::ResetZoneGeometry() {
 void MainWindow::ApplySkin(const QImage& picture, const SkinDescription& skin) {
     hide();
     clearMask();
-    picture_ = picture;
-    pixmap_ = QPixmap::fromImage(picture);
+    renderer_.SetPicture(picture);
     if (!picture.isNull()) {
         setFixedSize(picture.size());
     }
-    const QRegion outline = BuildWindowRegion(picture);
-    if (!outline.isEmpty()) {
-        setMask(outline);
+    if (!renderer_.Region().isEmpty()) {
+        setMask(renderer_.Region());
     }
     PlaceSkinZones(skin);
     show();
+}
+
+void MainWindow::ApplyOpacity(int alpha) {
+    renderer_.SetAlpha(alpha);
+    setWindowOpacity(renderer_.WindowOpacity());
+    for (ZoneLabel* zone : findChildren<ZoneLabel*>(Qt::FindDirectChildrenOnly)) {
+        zone->SetPaintOpacity(renderer_.PaintOpacity());
+    }
+    update();
 }
 
 void MainWindow::PlaceSkinZones(const SkinDescription& skin) {
@@ -188,11 +198,7 @@ void MainWindow::paintEvent(QPaintEvent*) {
         FitStackFont();
     }
     QPainter painter(this);
-    if (pixmap_.isNull()) {
-        painter.fillRect(rect(), palette().window());
-    } else {
-        painter.drawPixmap(0, 0, pixmap_);
-    }
+    renderer_.Paint(painter);
     if (!painted_) {
         painted_ = true;
         emit firstPainted();

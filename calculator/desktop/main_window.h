@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QImage>
-#include <QPixmap>
 #include <QWidget>
 
 #include "skin_description.h"
+#include "skin_renderer.h"
 #include "zone_label.h"
 
 namespace ostrel::desktop {
@@ -17,11 +17,14 @@ class WindowDrag;
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(QWidget* parent = nullptr, OpacityMode mode = PlatformOpacityMode());
 
     // Hides, drops the outline, sizes the window to the picture, cuts it to the picture's
     // outline, places the zones and shows it again.
     void ApplySkin(const QImage& picture, const SkinDescription& skin);
+    // The transparency setting's alpha byte: the window's opacity where the window system blends
+    // windows, else the alpha the skin and the zones are painted with.
+    void ApplyOpacity(int alpha);
     // Zone sizes and fonts as designed.
     void ResetZoneGeometry();
 
@@ -39,7 +42,8 @@ class MainWindow : public QWidget {
     ZoneLabel* OnTopZone() const { return onTop_; }
     ZoneLabel* LargeStackZone() const { return largeStack_; }
     ZoneLabel* FunctionsZone() const { return functions_; }
-    const QImage& SkinPicture() const { return picture_; }
+    const QImage& SkinPicture() const { return renderer_.Picture(); }
+    const SkinRenderer& Renderer() const { return renderer_; }
     // The stack zone's font, once made to fit five lines.
     QFont StackFont() {
         if (!stackFontChecked_) {
@@ -71,8 +75,7 @@ class MainWindow : public QWidget {
 
     bool painted_ = false;
     bool stackFontChecked_ = false;
-    QImage picture_;
-    QPixmap pixmap_;
+    SkinRenderer renderer_;
     ZoneLabel* stack_;
     ZoneLabel* entry_;
     ZoneLabel* angle_;

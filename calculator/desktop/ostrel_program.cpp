@@ -1,11 +1,9 @@
 #include "ostrel_program.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -16,20 +14,16 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSignalBlocker>
-#include <QSystemTrayIcon>
 #include <QUrl>
-#include <QWindow>
-#include <cmath>
 
 #include "commands_window.h"
-#include "common/text_file.h"
 #include "key_translation.h"
 #include "large_stack_window.h"
 #include "main_window.h"
 #include "pickers.h"
+#include "program_files.h"
 #include "settings_location.h"
-#include "version.h"
+#include "tray_icon.h"
 #include "zone_label.h"
 
 #ifndef OSTREL_WEB_ADDRESS
@@ -44,30 +38,9 @@ constexpr int kFinishStartLatestMs = 500;
 // 210 twips below the zone's top edge.
 constexpr int kPickerDrop = 14;
 
-std::filesystem::path ToPath(const QString& text) {
-    return std::filesystem::path(QFile::encodeName(text).toStdString());
-}
-
-QString FromPath(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
-
-QString FromSettingsText(const std::string& text) {
-    return QFile::decodeName(QByteArray::fromStdString(text));
-}
-
 char LocaleDecimalSeparator() {
     const QString point = QLocale::system().decimalPoint();
     return point.size() == 1 && point.at(0).unicode() < 128 ? point.at(0).toLatin1() : '.';
-}
-
-// The lines of a small text file; nothing when it cannot be read, whatever the reason.
-std::optional<std::vector<std::string>> ReadTextFile(const QString& path) {
-    try {
-        return ReadTextLines(ToPath(path), kSmallTextFileBound);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 bool AskQuitConfirmation(QWidget* calculator) {
@@ -80,47 +53,12 @@ bool AskQuitConfirmation(QWidget* calculator) {
 
 }  // namespace
 
-// Applies the lines of the settings file to the windows as they are read.
-class OstrelProgram::ReadTarget : public SettingsReadTarget {
-  public:
-    explicit ReadTarget(OstrelProgram& program) : program_(program) {}
-
-    void MoveWindowX(double x) override {
-        program_.main_->move(static_cast<int>(std::lround(x)), program_.main_->y());
-    }
-    void MoveWindowY(double y) override {
-        program_.main_->move(program_.main_->x(), static_cast<int>(std::lround(y)));
-    }
-    void AlwaysOnTopRead(CheckValue value) override {
-        if (value == 1) {
-            program_.SetAlwaysOnTop();
-        } else {
-            program_.ClearAlwaysOnTop();
-        }
-    }
-    void ShowFunctionWindowRead(CheckValue value) override {
-        program_.flags_.FunctionsWindowOpen = value == 1;
-    }
-    void TransparencyRead(std::int16_t alpha) override { program_.ApplyTransparency(alpha); }
-    void DecimalsRead(std::int16_t decimals) override {
-        program_.calculator_->Settings().Decimals = decimals;
-        program_.ShowDecimalPlaces(decimals);
-    }
-    void RadiansRead(bool radians) override {
-        program_.calculator_->Settings().Radians = radians;
-        program_.ShowAngleMode(radians);
-    }
-
-  private:
-    OstrelProgram& program_;
-};
-
 OstrelProgram::OstrelProgram(Options options)
     : options_(std::move(options)),
       trayHandler_([this] { ShowAllWindows(); },
                    [this] {
-                       if (trayMenu_ != nullptr && !trayMenu_->isVisible()) {
-                           trayMenu_->popup(QCursor::pos());
+                       if (tray_ != nullptr) {
+                           tray_->OpenMenu();
                        }
                    }) {
     if (!options_.ConfirmQuit) {
@@ -139,7 +77,6 @@ OstrelProgram::OstrelProgram(Options options)
 }
 
 OstrelProgram::~OstrelProgram() {
-    delete trayMenu_;
     delete decimalPicker_;
     delete anglePicker_;
     delete largeStack_;
@@ -238,39 +175,20 @@ CommandsWindow* OstrelProgram::EnsureCommandsWindow() {
 }
 
 void OstrelProgram::BuildTray() {
-    trayMenu_ = new QMenu;
-    trayMenu_->setObjectName(QStringLiteral("mnuInTray"));
-    QAction* show = trayMenu_->addAction(QStringLiteral("Show Calc"));
-    show->setObjectName(QStringLiteral("mnuOstrel"));
-    QAction* functions = trayMenu_->addAction(QStringLiteral("Functions and Settings"));
-    functions->setObjectName(QStringLiteral("mnuFunctions"));
-    QAction* largeStack = trayMenu_->addAction(QStringLiteral("Large stack display"));
-    largeStack->setObjectName(QStringLiteral("mnuLargeStack"));
-    trayMenu_->addSeparator();
-    QAction* quit = trayMenu_->addAction(QStringLiteral("Quit"));
-    quit->setObjectName(QStringLiteral("mnuQuit"));
-    trayMenu_->setDefaultAction(show);
-    connect(show, &QAction::triggered, this, [this] { ShowAllWindows(); });
-    connect(functions, &QAction::triggered, this, [this] { ShowFunctionsWindowFromTray(); });
-    connect(largeStack, &QAction::triggered, this, [this] { ShowLargeStackWindowFromTray(); });
-    // Queued, so that the menu has closed before a confirmation box opens.
-    connect(
-        quit, &QAction::triggered, this, [this] { QuitProgram(); }, Qt::QueuedConnection);
+    tray_ = new TrayIcon(options_.UseTray, this);
+    connect(tray_, &TrayIcon::message, this, &OstrelProgram::HandleTrayMessage);
+    connect(tray_, &TrayIcon::showCalcChosen, this, [this] { ShowAllWindows(); });
+    connect(tray_, &TrayIcon::functionsChosen, this, [this] { ShowFunctionsWindowFromTray(); });
+    connect(tray_, &TrayIcon::largeStackChosen, this, [this] { ShowLargeStackWindowFromTray(); });
+    connect(tray_, &TrayIcon::quitChosen, this, [this] { QuitProgram(); });
+}
 
-    if (!options_.UseTray) {
-        return;
-    }
-    tray_ = new QSystemTrayIcon(QIcon(QStringLiteral(":/calculator/ostrel.png")), this);
-    tray_->setToolTip(QStringLiteral(" Ostrel ") + QLatin1String(kVersionText) +
-                      QStringLiteral(" "));
-    // Desktops that draw the tray's menu themselves need it attached; where Qt draws it, the
-    // handler below finds it already open and does not open it twice.
-    tray_->setContextMenu(trayMenu_);
-    connect(tray_, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                HandleTrayMessage(TrayMessageOf(reason));
-            });
-    tray_->show();
+QSystemTrayIcon* OstrelProgram::Tray() const {
+    return tray_ != nullptr ? tray_->Icon() : nullptr;
+}
+
+QMenu* OstrelProgram::TrayMenu() const {
+    return tray_ != nullptr ? tray_->Menu() : nullptr;
 }
 
 void OstrelProgram::HandleTrayMessage(int message) {
@@ -357,26 +275,6 @@ void OstrelProgram::EnsurePickers() {
     connect(anglePicker_, &Picker::rowChosen, this, [this](int row) { ChooseAngleMode(row); });
 }
 
-void OstrelProgram::RefreshSettingsControls() {
-    if (commands_ == nullptr) {
-        return;
-    }
-    const engine::EngineSettings& engineSettings = calculator_->Settings();
-    {
-        const QSignalBlocker blocker(commands_->TransparencyBar());
-        commands_->TransparencyBar()->setValue(settings_.Transparency);
-    }
-    commands_->OnTopBox()->SetValue(settings_.AlwaysOnTop);
-    commands_->ShowFunctionsBox()->SetValue(settings_.ShowFunctionWindow);
-    commands_->HideBox()->SetValue(settings_.HideWindows);
-    commands_->FillDecimalsBox()->SetValue(engineSettings.FillDecimals);
-    commands_->FullPrecisionBox()->SetValue(engineSettings.KeepFullPrecision);
-    commands_->DecimalUpdateBox()->SetValue(engineSettings.UpdateStackOnDecimal);
-    commands_->EngineeringBox()->SetValue(engineSettings.EngineeringFormat);
-    commands_->DirectExitBox()->SetValue(settings_.QuitOnHide);
-    commands_->ConfirmExitBox()->SetValue(settings_.ConfirmQuit);
-}
-
 // ---- Windows shown and hidden ----
 
 void OstrelProgram::ShowAllWindows() {
@@ -414,7 +312,7 @@ void OstrelProgram::EndProgramNow() {
     HideAllWindows();
     WriteSettings();
     if (tray_ != nullptr) {
-        tray_->hide();
+        tray_->Remove();
     }
     options_.EndProgram();
 }
@@ -522,159 +420,6 @@ void OstrelProgram::MoveItemToPlaceOne() {
     }
     calculator_->MoveItemToTop(row + 1);
     FlushLargeStackList();
-}
-
-// ---- On top and opacity ----
-
-void OstrelProgram::SetOnTopHint(QWidget* window, bool on) {
-    Qt::WindowFlags flags = window->windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, on);
-    if (flags != window->windowFlags()) {
-        // Telling the window system directly keeps the window shown and shaped; the widget only
-        // has to remember the new flags.
-        window->overrideWindowFlags(flags);
-        if (QWindow* handle = window->windowHandle()) {
-            handle->setFlags(flags);
-        }
-    }
-    if (on && window->isVisible()) {
-        window->raise();
-    }
-}
-
-void OstrelProgram::SetAlwaysOnTop() {
-    flags_.OnTop = true;
-    SetOnTopHint(main_, true);
-    main_->SetOnTopTip(QStringLiteral(" Currently always on top "));
-}
-
-void OstrelProgram::ClearAlwaysOnTop() {
-    flags_.OnTop = false;
-    SetOnTopHint(main_, false);
-    main_->SetOnTopTip(QStringLiteral(" Currently not always on top "));
-}
-
-void OstrelProgram::ApplyTransparency(int alpha) {
-    main_->setWindowOpacity(alpha / 255.0);
-}
-
-// ---- Skins ----
-
-void OstrelProgram::ResetToDefaultSkin() {
-    settings_.SkinFile = "default";
-    skin_ = SkinDescription{};
-    main_->ResetZoneGeometry();
-    if (builtInPicture_.isNull()) {
-        builtInPicture_ = QImage(QStringLiteral(":/calculator/default_skin.bmp"));
-    }
-    skinPicture_ = builtInPicture_;
-}
-
-void OstrelProgram::LoadSkinDescription() {
-    const QString descriptionPath = FromSettingsText(settings_.SkinFile);
-    if (!QFileInfo(descriptionPath).isFile()) {
-        return;
-    }
-    const auto lines = ReadTextFile(descriptionPath);
-    if (!lines) {
-        return;
-    }
-    const SkinReadResult result = ApplySkinLines(*lines, ToPath(SkinsFolder()), skin_);
-    if (result.NamesBitmap) {
-        skinBitmapPath_ = result.BitmapPath.value_or(std::filesystem::path{});
-    }
-    if (!skinBitmapPath_ || skinBitmapPath_->empty()) {
-        return;
-    }
-    const QString bitmapPath = FromPath(*skinBitmapPath_);
-    if (!QFileInfo(bitmapPath).isFile()) {
-        return;
-    }
-    // A bitmap that cannot be decoded is treated like a missing one: the picture stays.
-    const QImage picture(bitmapPath);
-    if (!picture.isNull()) {
-        skinPicture_ = picture;
-    }
-}
-
-void OstrelProgram::ApplySkin() {
-    main_->ApplySkin(skinPicture_, skin_);
-    ApplyTransparency(settings_.Transparency);
-    main_->raise();
-    main_->activateWindow();
-}
-
-void OstrelProgram::ChangeSkin() {
-    QListWidgetItem* item = EnsureCommandsWindow()->SkinList()->currentItem();
-    if (item == nullptr || !item->isSelected()) {
-        return;
-    }
-    const QString path = QDir(commands_->SkinsFolder()).filePath(item->text());
-    settings_.SkinFile = QFile::encodeName(path).toStdString();
-    LoadSkinDescription();
-    ApplySkin();
-}
-
-void OstrelProgram::SetDefaultSkin() {
-    ResetToDefaultSkin();
-    ApplySkin();
-}
-
-// ---- Settings file ----
-
-void OstrelProgram::ReadSettings() {
-    if (!QFileInfo(settingsReadPath_).isFile()) {
-        return;
-    }
-    const auto lines = ReadTextFile(settingsReadPath_);
-    if (!lines) {
-        return;
-    }
-    ReadTarget target(*this);
-    CalcSettings read = CurrentSettings();
-    ApplySettingsLines(*lines, read, target);
-    settings_ = read;
-    engine::EngineSettings& engineSettings = calculator_->Settings();
-    engineSettings.Decimals = read.Decimals;
-    engineSettings.Radians = read.Radians;
-    engineSettings.FillDecimals = read.FillDecimals;
-    engineSettings.KeepFullPrecision = read.KeepFullPrecision;
-    engineSettings.UpdateStackOnDecimal = read.UpdateStackOnDecimal;
-    engineSettings.EngineeringFormat = read.EngineeringFormat;
-}
-
-CalcSettings OstrelProgram::CurrentSettings() const {
-    CalcSettings current = settings_;
-    const engine::EngineSettings& engineSettings = calculator_->Settings();
-    current.Decimals = engineSettings.Decimals;
-    current.Radians = engineSettings.Radians;
-    current.FillDecimals = engineSettings.FillDecimals;
-    current.KeepFullPrecision = engineSettings.KeepFullPrecision;
-    current.UpdateStackOnDecimal = engineSettings.UpdateStackOnDecimal;
-    current.EngineeringFormat = engineSettings.EngineeringFormat;
-    return current;
-}
-
-bool OstrelProgram::WriteSettings() {
-    const QString folder = QFileInfo(settingsWritePath_).absolutePath();
-    QDir().mkpath(folder);
-    // A failed write leaves the old file as it was; the values stay in memory for the next try.
-    return WriteTextLinesCrLf(ToPath(settingsWritePath_),
-                              FormatSettingsLines(CurrentSettings(), main_->x(), main_->y()));
-}
-
-void OstrelProgram::KeepMainWindowOnScreen() {
-    // A place saved on a screen that is gone would leave the calculator out of reach.
-    const QRect window(main_->pos(), skinPicture_.isNull() ? main_->size() : skinPicture_.size());
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(window.adjusted(8, 8, -8, -8))) {
-            return;
-        }
-    }
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        main_->move(screen->availableGeometry().center() -
-                    QPoint(window.width() / 2, window.height() / 2));
-    }
 }
 
 // ---- Keys ----

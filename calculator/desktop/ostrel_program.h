@@ -29,6 +29,7 @@ class CommandsWindow;
 class LargeStackWindow;
 class MainWindow;
 class Picker;
+class TrayIcon;
 
 // The calculator program: start-up, the windows and what joins them to the engine, the
 // settings file, the skins, the tray icon and quitting.
@@ -127,8 +128,8 @@ class OstrelProgram : public QObject, public engine::WindowPort {
         return anglePicker_;
     }
     QTimer* EntryTimer() const { return entryTimer_; }
-    QSystemTrayIcon* Tray() const { return tray_; }
-    QMenu* TrayMenu() const { return trayMenu_; }
+    QSystemTrayIcon* Tray() const;
+    QMenu* TrayMenu() const;
     const WindowFlags& Flags() const { return flags_; }
     const SkinDescription& Skin() const { return skin_; }
     CalcSettings& Settings() { return settings_; }
@@ -170,8 +171,7 @@ class OstrelProgram : public QObject, public engine::WindowPort {
     Picker* decimalPicker_ = nullptr;
     Picker* anglePicker_ = nullptr;
     QTimer* entryTimer_ = nullptr;
-    QSystemTrayIcon* tray_ = nullptr;
-    QMenu* trayMenu_ = nullptr;
+    TrayIcon* tray_ = nullptr;
     TrayMessageHandler trayHandler_;
     std::unique_ptr<engine::Calculator> calculator_;
 

@@ -1,11 +1,16 @@
 #include "window_drag.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 
 namespace ostrel::desktop {
+
+bool SystemMoveFitsButton(Qt::MouseButton button, const QString& platformName) {
+    return button == Qt::LeftButton || platformName.startsWith(QLatin1String("wayland"));
+}
 
 WindowDrag::WindowDrag(QWidget* window) : QObject(window), window_(window) {}
 
@@ -13,6 +18,7 @@ void WindowDrag::Start(QWidget* source, QMouseEvent* event) {
     Stop();
     source_ = source;
     moving_ = false;
+    button_ = event->button();
     pressPosition_ = event->globalPosition().toPoint();
     grabOffset_ = pressPosition_ - window_->pos();
     source->installEventFilter(this);
@@ -47,7 +53,8 @@ bool WindowDrag::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             }
             moving_ = true;
-            if (StartSystemMove()) {
+            if (SystemMoveFitsButton(button_, QGuiApplication::platformName()) &&
+                StartSystemMove()) {
                 Stop();
                 return true;
             }
@@ -56,10 +63,9 @@ bool WindowDrag::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* release = static_cast<QMouseEvent*>(event);
-        if (release->buttons() == Qt::NoButton) {
-            Stop();
-        }
+        // A release of any button ends the move: the window must not go on following a
+        // pointer whose buttons the user no longer holds.
+        Stop();
     }
     return false;
 }

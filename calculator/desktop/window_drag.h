@@ -3,17 +3,25 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QString>
+#include <Qt>
 
 class QMouseEvent;
 class QWidget;
 
 namespace ostrel::desktop {
 
-// Moves a borderless window with the mouse, whichever button is held. The window system does
-// the move where it can; where it cannot (no window manager), the window follows the pointer
-// until the button is released. The move begins only once the pointer has travelled the
-// drag distance: a window manager that takes the pointer at the press would swallow the
-// clicks and double clicks of the zones and lists that also start moves.
+// Moves a borderless window with the mouse, whichever button is held. For the left button the
+// window system does the move where it can: it is told that the left button is held and ends
+// the move when that button goes up, so any other button would leave the window stuck to the
+// pointer. Other buttons, and window systems that cannot move windows (no window manager), move
+// the window by hand until a button is released. The move begins only once the pointer has
+// travelled the drag distance: a window manager that takes the pointer at the press would swallow
+// the clicks and double clicks of the zones and lists that also start moves. Whether the window
+// system's move, started with `button` held, ends when that button is released: X11 window managers
+// are told that the left button is held, Wayland compositors end the move when every button is up.
+bool SystemMoveFitsButton(Qt::MouseButton button, const QString& platformName);
+
 class WindowDrag : public QObject {
     Q_OBJECT
   public:
@@ -35,6 +43,7 @@ class WindowDrag : public QObject {
     QPointer<QWidget> source_;
     QPoint pressPosition_;
     QPoint grabOffset_;
+    Qt::MouseButton button_ = Qt::NoButton;
     bool moving_ = false;
 };
 

@@ -1,7 +1,10 @@
 #include "zone_label.h"
 
 #include <QAccessible>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 
 #include "zone_accessible.h"
 
@@ -49,6 +52,40 @@ bool ZoneLabel::event(QEvent* event) {
         QAccessible::updateAccessibility(&nameChanged);
     }
     return QLabel::event(event);
+}
+
+void ZoneLabel::SetPaintOpacity(qreal opacity) {
+    if (opacity != paintOpacity_) {
+        paintOpacity_ = opacity;
+        update();
+    }
+}
+
+void ZoneLabel::paintEvent(QPaintEvent* event) {
+    if (paintOpacity_ >= 1.0 || text().isEmpty()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // The text is drawn alone first. The skin under it, already painted with the window's alpha,
+    // then loses the text's coverage and gets the text added at that alpha: the same pixels as
+    // an opaque window made translucent as a whole.
+    const qreal ratio = devicePixelRatioF();
+    QImage textImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    textImage.setDevicePixelRatio(ratio);
+    textImage.fill(Qt::transparent);
+    {
+        QPainter textPainter(&textImage);
+        textPainter.setFont(font());
+        style()->drawItemText(&textPainter, contentsRect(),
+                              QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                              isEnabled(), text(), foregroundRole());
+    }
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    painter.drawImage(0, 0, textImage);
+    painter.setCompositionMode(QPainter::CompositionMode_Plus);
+    painter.setOpacity(paintOpacity_);
+    painter.drawImage(0, 0, textImage);
 }
 
 void ZoneLabel::mousePressEvent(QMouseEvent* event) {

@@ -17,6 +17,9 @@ class ZoneLabel : public QLabel {
 
     // Shows the text with a doubled "&" standing for one.
     void SetZoneText(const QString& text);
+    // Below 1 the text is painted that much fainter, blended as the window system would blend
+    // the whole window.
+    void SetPaintOpacity(qreal opacity);
 
     Kind ZoneKind() const { return kind_; }
     void SetZoneKind(Kind kind) { kind_ = kind; }
@@ -35,6 +38,7 @@ class ZoneLabel : public QLabel {
 
   protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -42,6 +46,7 @@ class ZoneLabel : public QLabel {
   private:
     bool leftPressedInside_ = false;
     Kind kind_ = Kind::Text;
+    qreal paintOpacity_ = 1.0;
 };
 
 // "&&" stands for one "&" in the texts the engine hands to labels.

@@ -71,6 +71,21 @@ TEST_F(SkinTest, AMissingBitmapKeepsThePictureButTakesTheValues) {
     EXPECT_EQ(program_->Main()->StackZone()->pos(), QPoint(17, 70));
 }
 
+TEST_F(SkinTest, ABitmapThatCannotBeReadWholeIsTreatedAsMissing) {
+    WriteBitmap("good.bmp", QSize(100, 80), Qt::darkGreen);
+    WriteBitmap("cut.bmp", QSize(200, 150), Qt::darkBlue);
+    QFile cut(SkinPath("cut.bmp"));
+    ASSERT_TRUE(cut.resize(cut.size() / 2));
+    WriteLines(SkinPath("good.osk"), {"bitmap_file=good.bmp"});
+    WriteLines(SkinPath("cut.osk"), {"bitmap_file=cut.bmp", "stack_y=40"});
+    StartProgram();
+    ChooseSkin("good.osk");
+    ChooseSkin("cut.osk");
+    EXPECT_EQ(program_->Main()->size(), QSize(100, 80));
+    EXPECT_EQ(program_->Main()->SkinPicture().pixelColor(50, 40), QColor(Qt::darkGreen));
+    EXPECT_EQ(program_->Main()->StackZone()->pos(), QPoint(17, 40));
+}
+
 TEST_F(SkinTest, ABitmapOutsideTheSkinsFolderIsRefused) {
     QImage outside(50, 40, QImage::Format_RGB888);
     outside.fill(Qt::red);

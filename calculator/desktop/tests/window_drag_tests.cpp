@@ -63,14 +63,45 @@ TEST_F(WindowDragTest, APressAloneOrATremorLeavesClicksToTheZones) {
     EXPECT_EQ(window_.pos(), start_);
 }
 
-TEST_F(WindowDragTest, MovingPastTheDragDistanceHandsTheMoveToTheWindowSystemOnce) {
-    RecordingDrag drag(&window_, true);
+TEST_F(WindowDragTest, OnlyTheLeftButtonHandsTheMoveToTheWindowSystem) {
+    const int far = QApplication::startDragDistance() + 5;
+    EXPECT_TRUE(SystemMoveFitsButton(Qt::LeftButton, QStringLiteral("xcb")));
+    {
+        RecordingDrag drag(&window_, true);
+        Press(drag, Qt::LeftButton);
+        Send(&window_, QEvent::MouseMove, QPoint(110 + far, 110), Qt::NoButton, Qt::LeftButton);
+        Send(&window_, QEvent::MouseMove, QPoint(120 + far, 110), Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(drag.systemMoves, 1);
+        EXPECT_EQ(window_.pos(), start_);
+    }
+    // An X11 window manager would end a move started with these buttons only at a left release.
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        EXPECT_FALSE(SystemMoveFitsButton(button, QStringLiteral("xcb")));
+        EXPECT_TRUE(SystemMoveFitsButton(button, QStringLiteral("wayland")));
+        window_.move(start_);
+        RecordingDrag drag(&window_, true);
+        Press(drag, button);
+        Send(&window_, QEvent::MouseMove, QPoint(110 + far, 130), Qt::NoButton, button);
+        EXPECT_EQ(drag.systemMoves, 0);
+        EXPECT_EQ(window_.pos(), start_ + QPoint(far, 20));
+        Send(&window_, QEvent::MouseButtonRelease, QPoint(110 + far, 130), button, Qt::NoButton);
+        Send(&window_, QEvent::MouseMove, QPoint(300, 300), Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(window_.pos(), start_ + QPoint(far, 20));
+    }
+}
+
+TEST_F(WindowDragTest, ReleasingAnyButtonEndsAMoveByHand) {
+    RecordingDrag drag(&window_, false);
     Press(drag, Qt::RightButton);
     const int far = QApplication::startDragDistance() + 5;
-    Send(&window_, QEvent::MouseMove, QPoint(110 + far, 110), Qt::NoButton, Qt::RightButton);
-    Send(&window_, QEvent::MouseMove, QPoint(120 + far, 110), Qt::NoButton, Qt::RightButton);
-    EXPECT_EQ(drag.systemMoves, 1);
-    EXPECT_EQ(window_.pos(), start_);
+    Send(&window_, QEvent::MouseMove, QPoint(110 + far, 110), Qt::NoButton,
+         Qt::RightButton | Qt::LeftButton);
+    // The left button goes up while the right one is still held.
+    Send(&window_, QEvent::MouseButtonRelease, QPoint(110 + far, 110), Qt::LeftButton,
+         Qt::RightButton);
+    Send(&window_, QEvent::MouseMove, QPoint(200, 200), Qt::NoButton, Qt::RightButton);
+    EXPECT_EQ(window_.pos(), start_ + QPoint(far, 0));
 }
 
 TEST_F(WindowDragTest, WithoutAWindowSystemMoveTheWindowFollowsThePointer) {
