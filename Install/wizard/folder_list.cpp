@@ -51,6 +51,7 @@ QString VolumeRootOf(const QString& folder) {
 
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
     setObjectName(QStringLiteral("dirList"));
+    setAccessibleName(tr("Folders"));
     setUniformItemSizes(true);
     setItemDelegate(new IndentedFolderDelegate(this));
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -118,6 +119,7 @@ void FolderList::openSelected() {
 
 VolumeList::VolumeList(QWidget* parent) : QComboBox(parent) {
     setObjectName(QStringLiteral("drvList"));
+    setAccessibleName(tr("Drive"));
     const QIcon drive = style()->standardIcon(QStyle::SP_DriveHDIcon);
     QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {

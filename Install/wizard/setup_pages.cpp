@@ -45,6 +45,7 @@ FolderPage::FolderPage(const QString& caption, const QString& productName)
     addLabel(tr("Installation path :"), 9.75, 2295, 885)->setObjectName("Label5");
     txtInstallPath_ = new QLineEdit(this);
     txtInstallPath_->setObjectName(QStringLiteral("txtInstallPath"));
+    txtInstallPath_->setAccessibleName(tr("Installation path"));
     txtInstallPath_->setGeometry(Px(2295), Px(1215), Px(3480), Px(300));
     addLabel(tr("Change installation path ..."), 9.75, 2295, 1815)->setObjectName("Label1");
     // An empty path would put the program files into the folder Install runs from.
@@ -108,7 +109,9 @@ LogPage::LogPage(const QString& caption, const ShortcutsPage& shortcuts,
     txtLog_->setFrameShape(QFrame::NoFrame);
     txtLog_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtLog_->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab only, so that a screen reader user can read the log line by line.
+    txtLog_->setFocusPolicy(Qt::TabFocus);
+    txtLog_->setAccessibleName(tr("Installation log"));
     txtLog_->setFont(DialogFont());
     QPalette face = txtLog_->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));

@@ -61,6 +61,8 @@ WizardPage::WizardPage(const QString& caption, const QString& defaultCaption, bo
     image2_ = new QLabel(this);
     image2_->setGeometry(Px(270), Px(5895), Px(1200), Px(1200));
     image2_->setPixmap(Picture(QStringLiteral(":/installer/logo.png")));
+    image1_->setAccessibleName(tr("Setup title picture"));
+    image2_->setAccessibleName(tr("Logo"));
 
     if (hasCancel) {
         cancelButton_ = new QPushButton(tr("Cancel"), this);
@@ -79,10 +81,32 @@ void WizardPage::showCentred() {
         place.moveCenter(screen->availableGeometry().center());
         move(place.topLeft());
     }
+    placeButtonsLastInTabOrder();
     show();
     raise();
     activateWindow();
     defaultButton_->setFocus();
+}
+
+void WizardPage::placeButtonsLastInTabOrder() {
+    // The buttons are made before the page's own controls, yet stand below them: Tab reaches
+    // the controls first, from top to bottom, then Cancel and the default button.
+    QWidget* last = nullptr;
+    for (QWidget* widget = nextInFocusChain(); widget != this;
+         widget = widget->nextInFocusChain()) {
+        const bool button = widget == cancelButton_ || widget == defaultButton_;
+        if (!button && isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) != 0) {
+            last = widget;
+        }
+    }
+    if (last == nullptr) {
+        return;
+    }
+    if (cancelButton_ != nullptr) {
+        setTabOrder(last, cancelButton_);
+        last = cancelButton_;
+    }
+    setTabOrder(last, defaultButton_);
 }
 
 QLabel* WizardPage::addLabel(const QString& text, double pointSize, int leftTwips, int topTwips) {

@@ -31,6 +31,8 @@ class WizardPage : public QWidget {
     QLabel* addLabel(const QString& text, double pointSize, int leftTwips, int topTwips);
 
   private:
+    void placeButtonsLastInTabOrder();
+
     QLabel* image1_;
     QLabel* image2_;
     QPushButton* cancelButton_ = nullptr;

@@ -23,6 +23,7 @@ GameWindow::GameWindow(QWidget* parent) : PageFrame(kClientSize, parent) {
     setObjectName(QStringLiteral("frmGame"));
     field_ = new GameField(this);
     field_->move(kFieldPlace);
+    field_->setAccessibleName(QStringLiteral("Terrain de jeu"));
 
     lblScore_ = new QLabel(QStringLiteral("0"), this);
     lblScore_->setObjectName(QStringLiteral("lblScore"));

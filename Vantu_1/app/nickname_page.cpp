@@ -52,9 +52,11 @@ NicknamePage::NicknamePage(QWidget* parent)
     setObjectName(QStringLiteral("frmFirst"));
     setMouseTracking(true);
     AddPicture(this, QStringLiteral(":/game/first_emblem.png"),
-               look::TwipsRect(105, 60, 2070, 1905));
+               look::TwipsRect(105, 60, 2070, 1905))
+        ->setAccessibleName(QStringLiteral("Emblème de Vantu"));
     AddPicture(this, QStringLiteral(":/game/first_title.png"),
-               look::TwipsRect(1995, 75, 6330, 2550));
+               look::TwipsRect(1995, 75, 6330, 2550))
+        ->setAccessibleName(QStringLiteral("Vantu v1"));
     AddText(this, QStringLiteral("Choisis ton pseudo"), look::Tahoma(14.25, true), look::kSoft,
             {look::Twips(675), look::Twips(2940)});
     QLabel* label2 =
@@ -77,6 +79,7 @@ NicknamePage::NicknamePage(QWidget* parent)
 
     txtPseudo_ = new QLineEdit(this);
     txtPseudo_->setObjectName(QStringLiteral("txtPseudo"));
+    txtPseudo_->setAccessibleName(QStringLiteral("Choisis ton pseudo"));
     txtPseudo_->setFrame(false);
     txtPseudo_->setGeometry(look::TwipsRect(1080, 4875, 6480, 270));
     txtPseudo_->setFont(look::SansSerif(9.75, true));

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "look.h"
+#include "page_accessible.h"
 
 namespace vantu {
 
@@ -13,6 +14,8 @@ PageButton::PageButton(const QString& caption, const QFont& font, const QRect& s
       caption_(caption),
       shape_(shape.translated(-hitArea.topLeft())),
       captionColor_(look::kFieldBack) {
+    // Before anything makes the button known to assistive technologies.
+    InstallPageAccessibleFactory();
     setGeometry(hitArea);
     setFont(font);
     setMouseTracking(true);

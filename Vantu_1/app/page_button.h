@@ -20,6 +20,8 @@ class PageButton : public QWidget {
     QString caption() const { return caption_; }
     QColor captionColor() const { return captionColor_; }
     void setCaptionColor(const QColor& color);
+    // Does what a click does, for screen readers that press the button.
+    void click() { emit clicked(); }
 
   signals:
     void clicked();

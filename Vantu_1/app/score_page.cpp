@@ -34,6 +34,7 @@ ScorePage::ScorePage(QWidget* parent)
     picture->setScaledContents(true);
     picture->setGeometry(look::TwipsRect(255, 465, 8010, 3600));
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->setAccessibleName(QStringLiteral("Règles du jeu"));
 
     lblBest_ = AddScoreLabel(this, look::SansSerif(9.75, true), look::kSoft,
                              look::TwipsRect(4065, 4620, 3975, 285));

@@ -16,6 +16,8 @@ QString LabelText(const QString& text) {
 }
 
 ZoneLabel::ZoneLabel(QWidget* parent) : QLabel(parent) {
+    // Before anything makes the zone known to assistive technologies.
+    InstallAccessibleFactory();
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
     setTextFormat(Qt::PlainText);
