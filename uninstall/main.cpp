@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/process_start.h"
+#include "engine/shortcuts.h"
 #include "removal/run_removal.h"
 #include "removal/uninstall_stages.h"
 #include "window/log_window.h"
@@ -30,13 +31,18 @@ class ConsoleRemovalHost : public RemovalHost {
     bool Confirm(std::string_view, std::string_view) override { return true; }
 };
 
-ProtectedFolders ThisAccountsProtectedFolders() {
-    ProtectedFolders folders;
+AccountFolders ThisAccountsFolders() {
+    AccountFolders folders;
     folders.Home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation).toStdString();
     for (const auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
                                 QStandardPaths::DownloadLocation, QStandardPaths::MusicLocation,
                                 QStandardPaths::PicturesLocation, QStandardPaths::MoviesLocation}) {
         folders.UserFolders.push_back(QStandardPaths::writableLocation(location).toStdString());
+    }
+    const std::string desktop =
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+    if (const auto special = LocateSpecialFolders(desktop)) {
+        folders.Programs = special->Programs;
     }
     return folders;
 }
@@ -60,15 +66,15 @@ int RunFirstStage(bool silent) {
 
 int RunSecondStageSilently(const std::string& listPath) {
     ConsoleRemovalHost host;
-    const RemovalOutcome outcome = RunSecondStage(listPath, ThisAccountsProtectedFolders(), host);
-    return outcome.Ran && !outcome.Refused ? 0 : 1;
+    const RemovalOutcome outcome = RunSecondStage(listPath, ThisAccountsFolders(), host);
+    return outcome.Ran && !outcome.Refused && !outcome.Incomplete ? 0 : 1;
 }
 
 int RunSecondStageInWindow(int argc, char** argv, const std::string& listPath) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Uninstall"));
     UninstallLogWindow window;
-    const RemovalOutcome outcome = RunSecondStage(listPath, ThisAccountsProtectedFolders(), window);
+    const RemovalOutcome outcome = RunSecondStage(listPath, ThisAccountsFolders(), window);
     if (outcome.Ran && !window.closed()) {
         app.exec();  // until Close
     }

@@ -1,12 +1,21 @@
 #include "engine/file_operations.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <system_error>
+#include <utility>
 
 #include "engine/install_context.h"
+#include "engine/uninstall_list.h"
 
 namespace fs = std::filesystem;
 
@@ -78,18 +87,88 @@ std::vector<std::string> ListPlainFiles(const fs::path& folder, const std::strin
     return names;
 }
 
-bool CopyReplacing(const fs::path& from, const fs::path& to) {
-    std::error_code error;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    return !error;
+namespace {
+
+// Closes a descriptor on every way out.
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
 }
 
-bool IsForeignNonEmptyFolder(const fs::path& folder) {
+// mkostemp creates with O_EXCL, so a link planted under the temporary name is never followed;
+// rename then replaces whatever stands at the target, a link included, instead of opening it.
+bool ReplaceWith(const fs::path& to, fs::perms mode, const std::function<bool(int)>& fill) {
+    std::string temporary =
+        (to.parent_path() / ("." + to.filename().string() + ".XXXXXX")).string();
+    FdCloser out{::mkostemp(temporary.data(), O_CLOEXEC)};
+    if (out.fd < 0) {
+        return false;
+    }
+    const bool written = fill(out.fd) && ::fchmod(out.fd, static_cast<mode_t>(mode)) == 0 &&
+                         ::close(std::exchange(out.fd, -1)) == 0;
+    if (!written || ::rename(temporary.c_str(), to.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileReplacing(const fs::path& to, std::string_view bytes, fs::perms mode) {
+    return ReplaceWith(to, mode, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+}
+
+bool CopyReplacing(const fs::path& from, const fs::path& to) {
+    FdCloser in{::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    struct stat info {};
+    if (in.fd < 0 || ::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    return ReplaceWith(to, static_cast<fs::perms>(info.st_mode & 07777), [&](int fd) {
+        std::array<char, 64 * 1024> buffer;
+        for (;;) {
+            const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                return got == 0;
+            }
+            if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(got))) {
+                return false;
+            }
+        }
+    });
+}
+
+bool IsForeignNonEmptyFolder(const fs::path& folder, const std::string& productName) {
     std::error_code error;
     if (!fs::is_directory(folder, error) || fs::is_empty(folder, error)) {
         return false;
     }
-    return !AnythingExists(folder / kUninstallListName);
+    const UninstallListParse earlier = ReadUninstallList(folder / kUninstallListName);
+    return !earlier.List || earlier.List->ProductName != productName ||
+           earlier.List->InstallFolder != folder.string();
 }
 
 }  // namespace ostrel

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ostrel {
@@ -23,11 +24,19 @@ std::vector<std::string> ListPlainFiles(const std::filesystem::path& folder,
 // Case-insensitive wildcard match with "*" and "?".
 bool MatchesWildcard(const std::string& name, const std::string& pattern);
 
-// Copies over an existing file. False when the copy failed.
+// Writes the bytes under a fresh temporary name beside the target, then renames it over the
+// target: a link standing there is replaced, never written through, and a failed write leaves
+// the old file as it was. False when the file could not be written.
+bool WriteFileReplacing(const std::filesystem::path& to, std::string_view bytes,
+                        std::filesystem::perms mode);
+
+// Copies a file in the same way, with the source's permissions. False when the copy failed.
 bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// A folder that exists, holds entries and is no earlier installation (no uninstall list in it):
-// installing there would mix the product with files it did not make.
-bool IsForeignNonEmptyFolder(const std::filesystem::path& folder);
+// A folder that exists, holds entries and is no earlier installation of this product in this
+// very folder (no readable uninstall list whose first line is the product and whose second is
+// the folder): installing there would mix the product with files it did not make, and its
+// removal would take them away.
+bool IsForeignNonEmptyFolder(const std::filesystem::path& folder, const std::string& productName);
 
 }  // namespace ostrel

@@ -63,7 +63,8 @@ std::string DefaultInstallPath() {
 }
 
 void CreateParentOfDefaultInstallPath(const std::string& installPath) {
-    if (installPath == DefaultInstallPath()) {
+    if (installPath == DefaultInstallPath() ||
+        installPath == NormalizeInstallPath(DefaultInstallPath())) {
         std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(installPath).parent_path(),
                                             ignored);
@@ -87,7 +88,10 @@ std::string NormalizeInstallPath(const std::string& typed) {
     if (error || typed.empty()) {
         return typed;
     }
-    std::string text = path.lexically_normal().string();
+    // A folder reached through a link is installed under its real path: the removal program
+    // trusts only a path without links, and the link may be gone or changed by then.
+    std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+    std::string text = (error ? path : real).lexically_normal().string();
     while (text.size() > 1 && text.back() == '/') {
         text.pop_back();
     }

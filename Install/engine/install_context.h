@@ -55,8 +55,8 @@ void CreateParentOfDefaultInstallPath(const std::string& installPath);
 std::string DefaultSystemFolder();
 
 // The folder the user named, made absolute against the current folder (a leading "~" standing
-// for the home folder) and without a trailing "/", so that the uninstall list never holds a
-// relative path.
+// for the home folder), with the links in its existing part resolved and without a trailing
+// "/", so that the uninstall list holds the real path of the folder.
 std::string NormalizeInstallPath(const std::string& typed);
 
 }  // namespace ostrel

@@ -84,6 +84,11 @@ bool InstallComponent(const InstallContext& context, int row, InstallLog& log,
 int CopySkins(const InstallContext& context, const std::string& pattern, char lastCharacter) {
     int copied = 0;
     const fs::path skins = fs::path(context.InstallPath) / "skins";
+    std::error_code error;
+    // A link standing in for the folder would carry the copies elsewhere.
+    if (fs::symlink_status(skins, error).type() != fs::file_type::directory) {
+        return static_cast<int>(ListPlainFiles(context.SourceFolder, pattern).size());
+    }
     for (std::string name : ListPlainFiles(context.SourceFolder, pattern)) {
         const fs::path source = fs::path(context.SourceFolder) / name;
         name.back() = lastCharacter;
@@ -114,6 +119,7 @@ InstallOutcome RunInstallation(InstallContext& context, InstallHost& host,
     log.Done();
 
     log.Header("Creating directories...");
+    CreateParentOfDefaultInstallPath(context.InstallPath);
     CreateFolderIfAbsent(context.InstallPath);
     CreateFolderIfAbsent(fs::path(context.InstallPath) / "skins");
     log.Done();

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "engine/file_operations.h"
@@ -68,24 +67,12 @@ std::string ExecValue(const std::string& commandLine) {
     return value;
 }
 
-void SaveEntry(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (out) {
-        // File managers only launch desktop entries marked executable.
-        std::error_code ignored;
-        fs::permissions(file,
-                        fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                        fs::perm_options::add, ignored);
-    }
-}
-
 void MakeShortcut(const InstallContext& context, const std::string& folder, ShortcutKind kind) {
     const std::string& name = kind == ShortcutKind::Program ? context.ProgramShortcutName
                               : kind == ShortcutKind::Help  ? context.HelpShortcutName
                                                             : context.UninstallShortcutName;
-    SaveEntry(fs::path(folder) / name, DesktopEntryText(context, kind));
+    // Executable: file managers only launch desktop entries marked so.
+    WriteFileReplacing(fs::path(folder) / name, DesktopEntryText(context, kind), fs::perms(0755));
 }
 
 }  // namespace
@@ -95,10 +82,19 @@ std::optional<SpecialFolders> LocateSpecialFolders(const std::string& desktopFol
     if (home == nullptr || home[0] != '/' || desktopFolder.empty()) {
         return std::nullopt;
     }
+    // Written as normal paths ("//" or a trailing "/" from the environment dropped), the form in
+    // which the removal program checks them.
+    const auto normal = [](const std::string& folder) {
+        std::string text = fs::path(folder).lexically_normal().string();
+        while (text.size() > 1 && text.back() == '/') {
+            text.pop_back();
+        }
+        return text;
+    };
     SpecialFolders folders;
-    folders.Desktop = desktopFolder;
-    folders.Programs = XdgFolder("XDG_DATA_HOME", home, "/.local/share") + "/applications";
-    folders.Startup = XdgFolder("XDG_CONFIG_HOME", home, "/.config") + "/autostart";
+    folders.Desktop = normal(desktopFolder);
+    folders.Programs = normal(XdgFolder("XDG_DATA_HOME", home, "/.local/share") + "/applications");
+    folders.Startup = normal(XdgFolder("XDG_CONFIG_HOME", home, "/.config") + "/autostart");
     return folders;
 }
 
@@ -172,9 +168,13 @@ void CreateShortcuts(InstallContext& context, const ShortcutChoices& choices,
         if (!AnythingExists(context.ProgramGroupFolder)) {
             fs::create_directory(context.ProgramGroupFolder, ignored);
         }
-        MakeShortcut(context, context.ProgramGroupFolder, ShortcutKind::Program);
-        MakeShortcut(context, context.ProgramGroupFolder, ShortcutKind::Help);
-        MakeShortcut(context, context.ProgramGroupFolder, ShortcutKind::Removal);
+        // A link in place of the group would carry the entries into another folder.
+        if (fs::symlink_status(context.ProgramGroupFolder, ignored).type() ==
+            fs::file_type::directory) {
+            MakeShortcut(context, context.ProgramGroupFolder, ShortcutKind::Program);
+            MakeShortcut(context, context.ProgramGroupFolder, ShortcutKind::Help);
+            MakeShortcut(context, context.ProgramGroupFolder, ShortcutKind::Removal);
+        }
     }
     if (choices.Startup) {
         fs::create_directories(context.StartupFolder, ignored);

@@ -1,23 +1,37 @@
 #include "engine/uninstall_list.h"
 
-#include <vector>
+#include <string>
 
 #include "common/text_file.h"
+#include "engine/file_operations.h"
 
 namespace ostrel {
 
 void WriteUninstallList(const InstallContext& context) {
+    const UninstallList list{context.ProductName, context.InstallPath, context.DesktopFolder,
+                             context.ProgramGroupFolder, context.StartupFolder};
     // The text is UTF-8, the encoding of file names here.
-    WriteTextLinesCrLf(std::filesystem::path(context.InstallPath) / kUninstallListName,
-                       {context.ProductName, context.InstallPath, context.DesktopFolder,
-                        context.ProgramGroupFolder, context.StartupFolder});
+    std::string text;
+    for (const std::string* line : {&list.ProductName, &list.InstallFolder, &list.DesktopFolder,
+                                    &list.ProgramGroupFolder, &list.StartupFolder}) {
+        text += *line + "\r\n";
+    }
+    // A line break inside a value would shift every later line for the removal program.
+    const UninstallListParse check = ParseUninstallList(text);
+    if (!check.List || !(*check.List == list)) {
+        return;
+    }
+    WriteFileReplacing(std::filesystem::path(context.InstallPath) / kUninstallListName, text,
+                       std::filesystem::perms(0644));
 }
 
-UninstallList ReadUninstallList(const std::filesystem::path& listFile) {
-    std::vector<std::string> lines =
-        ReadTextLines(listFile, kSmallTextFileBound).value_or(std::vector<std::string>{});
-    lines.resize(5);
-    return {lines[0], lines[1], lines[2], lines[3], lines[4]};
+UninstallListParse ReadUninstallList(const std::filesystem::path& listFile) {
+    // One byte past the bound tells a file that is too large from one that just fits.
+    const std::optional<std::string> bytes = ReadFileBytes(listFile, kUninstallListMaxBytes + 1);
+    if (!bytes) {
+        return {std::nullopt, "it cannot be read as a plain file"};
+    }
+    return ParseUninstallList(*bytes);
 }
 
 }  // namespace ostrel

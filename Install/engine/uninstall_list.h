@@ -1,26 +1,19 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 
 #include "engine/install_context.h"
+#include "engine/uninstall_list_parse.h"
 
 namespace ostrel {
 
-// The five lines that tell the removal program what the installation made.
-struct UninstallList {
-    std::string ProductName;
-    std::string InstallFolder;
-    std::string DesktopFolder;
-    std::string ProgramGroupFolder;
-    std::string StartupFolder;
-};
-
-// Creates or replaces InstallPath/uninstall.dat; a file that cannot be written is skipped.
+// Creates or replaces InstallPath/uninstall.dat; a file that cannot be written is skipped, and
+// so is a list with a value that would not read back as written (a control character, a line
+// 1 that is not a plain name, a folder that is not a normal full path).
 void WriteUninstallList(const InstallContext& context);
 
-// The five values in file order; lines the file lacks read as empty, lines past the fifth are
-// ignored. The caller checks beforehand that the file exists.
-UninstallList ReadUninstallList(const std::filesystem::path& listFile);
+// Reads at most kUninstallListMaxBytes + 1 bytes of a regular file, without blocking, and parses
+// them. A file that cannot be read is refused with that reason.
+UninstallListParse ReadUninstallList(const std::filesystem::path& listFile);
 
 }  // namespace ostrel

@@ -106,7 +106,8 @@ TEST_F(RunInstallationTest, FirstInstallationLogsEveryStepAndInstallsTheLayout) 
     EXPECT_NE(fs::status(target / "Uninstall").permissions() & fs::perms::owner_exec,
               fs::perms::none);
 
-    const UninstallList list = ReadUninstallList(target / "uninstall.dat");
+    const UninstallList list =
+        ReadUninstallList(target / "uninstall.dat").List.value_or(UninstallList{});
     EXPECT_EQ(list.ProductName, "Ostrel");
     EXPECT_EQ(list.InstallFolder, target.string());
     EXPECT_EQ(list.ProgramGroupFolder, (home_ / ".local/share/applications/Ostrel").string());

@@ -267,10 +267,35 @@ TEST_F(SetupWizardTest, ForeignFolderIsUsedOnlyWhenConfirmed) {
     EXPECT_TRUE(wizard_->shortcutsPage()->isVisible());
     EXPECT_EQ(wizard_->context().InstallPath, foreign.string());
 
-    // An earlier installation of the product is no foreign folder.
-    WriteFile(foreign / "uninstall.dat", "Ostrel\r\n");
-    questions_.clear();
-    EXPECT_FALSE(IsForeignNonEmptyFolder(foreign));
+    // Only an earlier installation of the product in this very folder is no foreign folder.
+    const struct {
+        std::string list;
+        bool foreign;
+    } lists[] = {
+        {"Ostrel\r\n" + foreign.string() + "\r\n\r\n\r\n\r\n", false},
+        {"Other\r\n" + foreign.string() + "\r\n\r\n\r\n\r\n", true},
+        {"Ostrel\r\n" + temp_.path().string() + "\r\n", true},
+        {"Ostrel\r\n", true},
+        {"any content", true},
+    };
+    for (const auto& c : lists) {
+        SCOPED_TRACE(c.list);
+        WriteFile(foreign / "uninstall.dat", c.list);
+        EXPECT_EQ(IsForeignNonEmptyFolder(foreign, "Ostrel"), c.foreign);
+    }
+}
+
+TEST_F(SetupWizardTest, PathWithAControlCharacterIsRefusedWhereItIsTyped) {
+    MakeWizard();
+    Click(wizard_->aboutPage()->defaultButton());
+    for (const char* typed : {"/inst/A\n/victim", "/inst/tab\there", "/inst/esc\x1b"}) {
+        errors_.clear();
+        wizard_->folderPage()->pathBox()->setText(QString::fromUtf8(typed));
+        Click(wizard_->folderPage()->defaultButton());
+        EXPECT_EQ(errors_, std::vector<QString>{"Install error|" +
+                                                QString::fromUtf8(kControlCharacterInPath)});
+        EXPECT_TRUE(wizard_->folderPage()->isVisible());
+    }
 }
 
 }  // namespace

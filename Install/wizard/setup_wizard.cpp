@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "common/text_file.h"
 #include "engine/file_operations.h"
 #include "engine/run_installation.h"
 
@@ -81,7 +82,13 @@ void SetupWizard::leaveFolderPage() {
         return;
     }
     const std::string path = NormalizeInstallPath(typed);
-    if (IsForeignNonEmptyFolder(path) &&
+    // Such a path would break the uninstall list into other lines.
+    if (HasControlCharacter(typed) || HasControlCharacter(path)) {
+        dialogs_.ShowError(frmInstall_.get(), QString::fromUtf8(kControlCharacterInPath),
+                           QStringLiteral("Install error"));
+        return;
+    }
+    if (IsForeignNonEmptyFolder(path, context_.ProductName) &&
         !dialogs_.AskYesNo(frmInstall_.get(),
                            ForeignFolderQuestion(QString::fromStdString(path),
                                                  QString::fromStdString(context_.ProductName)),
@@ -99,7 +106,6 @@ void SetupWizard::leaveShortcutsPage() {
     installing_ = true;
     moveOn(frmShort_.get(), frmLog_.get());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    CreateParentOfDefaultInstallPath(context_.InstallPath);
     RunInstallation(context_, *frmLog_, registrar_);
 }
 

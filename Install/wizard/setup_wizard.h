@@ -51,6 +51,9 @@ class SetupWizard : public QObject {
     bool installing_ = false;
 };
 
+inline constexpr const char* kControlCharacterInPath =
+    "   The installation path holds a line break or another control character.   ";
+
 // "   The folder ... already holds other files.   " and the question that follows it.
 QString ForeignFolderQuestion(const QString& folder, const QString& productName);
 

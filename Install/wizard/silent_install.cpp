@@ -4,6 +4,7 @@
 #include <csignal>
 #include <iostream>
 
+#include "common/text_file.h"
 #include "engine/file_operations.h"
 #include "engine/run_installation.h"
 #include "engine/shortcuts.h"
@@ -69,6 +70,13 @@ int RunSilentInstall(const std::vector<std::string>& arguments, ComponentRegistr
         std::cerr << "Install: the installation folder is empty\n" << kUsage;
         return kSilentUsage;
     }
+    const std::string installPath = NormalizeInstallPath(path);
+    if (HasControlCharacter(path) || HasControlCharacter(installPath)) {
+        std::cerr << "Install: the installation folder holds a line break or another control "
+                     "character\n"
+                  << kUsage;
+        return kSilentUsage;
+    }
 
     // A reader that goes away early (Install --silent | head) must not end the installation
     // half-way; the log is then simply no longer written.
@@ -76,8 +84,8 @@ int RunSilentInstall(const std::vector<std::string>& arguments, ComponentRegistr
 
     std::error_code error;
     InstallContext context = MakeInstallContext(std::filesystem::current_path(error).string(),
-                                                NormalizeInstallPath(path), DefaultSystemFolder());
-    if (!force && IsForeignNonEmptyFolder(context.InstallPath)) {
+                                                installPath, DefaultSystemFolder());
+    if (!force && IsForeignNonEmptyFolder(context.InstallPath, context.ProductName)) {
         std::cerr << "   The folder " << context.InstallPath
                   << " already holds other files.   \n"
                      "   Uninstall would remove them together with "
@@ -86,7 +94,6 @@ int RunSilentInstall(const std::vector<std::string>& arguments, ComponentRegistr
                      "   Use --force to install there all the same.   \n";
         return kSilentCopyFailed;
     }
-    CreateParentOfDefaultInstallPath(context.InstallPath);
     ConsoleHost host(choices);
     const InstallOutcome outcome = RunInstallation(context, host, registrar);
     std::cout << "\r\n" << std::flush;

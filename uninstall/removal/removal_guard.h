@@ -4,21 +4,33 @@
 #include <string>
 #include <vector>
 
+#include "removal/folder_walk.h"
+
 namespace ostrel {
 
-// Folders the removal must never take away, nor any folder above them: the home folder and
-// the standard user folders (desktop, documents, downloads, music, pictures, videos).
-struct ProtectedFolders {
+// What the removal knows of the account it runs for: the folders it must never take away, nor
+// any folder above them (the home folder and the standard user folders: desktop, documents,
+// downloads, music, pictures, videos), and the applications folder in which Install makes the
+// product's menu folder.
+struct AccountFolders {
     std::string Home;
     std::vector<std::string> UserFolders;
+    std::string Programs;
 };
 
-enum class FolderRole { InstallFolder, ProgramGroup };
+// Line 2 of the list may be removed only when it is, without a link anywhere in it, the very
+// folder that holds the list file read (listFolder). Returns why not, or nothing with the
+// folder opened.
+std::optional<std::string> InstallFolderRefusal(const std::string& path,
+                                                const FileIdentity& listFolder,
+                                                const AccountFolders& account,
+                                                OpenedFolder& opened);
 
-// Why a folder named by the uninstall list must be left untouched, or nothing when the
-// installation can have made it. An empty path is refused; a path that does not exist is not.
-std::optional<std::string> RefusalReason(const std::string& path, FolderRole role,
-                                         const std::string& productName,
-                                         const ProtectedFolders& protectedFolders);
+// Line 4 may be removed only when it is exactly the menu folder Install makes for the product:
+// the applications folder + "/" + product name, itself no link. Returns why not, or nothing;
+// the folder is opened when it exists (an empty line or a missing folder leaves nothing to do).
+std::optional<std::string> ProgramGroupRefusal(const std::string& path,
+                                               const std::string& productName,
+                                               const AccountFolders& account, OpenedFolder& opened);
 
 }  // namespace ostrel

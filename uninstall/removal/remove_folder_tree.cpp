@@ -1,111 +1,144 @@
 #include "removal/remove_folder_tree.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <optional>
+#include <cerrno>
+#include <cstring>
 #include <set>
-#include <system_error>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace ostrel {
 namespace {
 
-bool IsRealFolder(const fs::directory_entry& entry) {
-    std::error_code error;
-    return entry.symlink_status(error).type() == fs::file_type::directory;
+class TreeRemoval {
+  public:
+    TreeRemoval(RemovalHost& host, const MountPlace& start) : host_(host), start_(start) {}
+
+    TreeEnd Remove(int parent, const std::string& name, UniqueFd folder, const std::string& path);
+
+  private:
+    TreeEnd Left(const std::string& path, const std::string& reason) {
+        host_.AppendLogLine("*** left : " + path + " (" + reason + ")");
+        return host_.ProcessEvents() ? TreeEnd::Failed : TreeEnd::Stopped;
+    }
+    TreeEnd LeftForError(const std::string& path, int error) {
+        return Left(path, std::strerror(error));
+    }
+    TreeEnd RemoveSubfolders(int folder, const std::string& path);
+
+    RemovalHost& host_;
+    MountPlace start_;
+};
+
+// Deleting entries needs the write right on their folder; the owner may always give it back.
+void MakeWritable(int folder) {
+    struct stat info {};
+    if (::fstat(folder, &info) == 0 && (info.st_mode & S_IRWXU) != S_IRWXU) {
+        ::fchmod(folder, (info.st_mode & 07777) | S_IRWXU);
+    }
 }
 
-// The sorted names of the entries that are (or are not) real folders; nothing when the folder
-// cannot be listed.
-std::optional<std::vector<std::string>> ListEntries(const std::string& path, bool folders) {
-    std::error_code error;
-    fs::directory_iterator it(path, error);
-    if (error) {
-        return std::nullopt;
-    }
-    std::vector<std::string> names;
-    for (const fs::directory_iterator end; it != end; it.increment(error)) {
-        if (IsRealFolder(*it) == folders) {
-            names.push_back(it->path().filename().string());
+TreeEnd TreeRemoval::RemoveSubfolders(int folder, const std::string& path) {
+    // Listed again after each one, as entries may come and go; one that stays is not taken twice.
+    std::set<std::string> passedOver;
+    for (;;) {
+        const auto folders = ListEntries(folder, true);
+        if (!folders) {
+            return LeftForError(path, errno);
+        }
+        const auto next = std::find_if(folders->begin(), folders->end(),
+                                       [&](const auto& name) { return !passedOver.count(name); });
+        if (next == folders->end()) {
+            return TreeEnd::Removed;
+        }
+        passedOver.insert(*next);
+        const std::string subpath = path + "/" + *next;
+        UniqueFd sub;
+        const OpenEnd opened = OpenChildFolder(folder, *next, sub);
+        if (opened == OpenEnd::Absent || opened == OpenEnd::Link || opened == OpenEnd::NotFolder) {
+            continue;  // gone or replaced meanwhile: a link or file is taken with the files
+        }
+        const auto place = sub ? MountPlaceOf(sub.get()) : std::nullopt;
+        TreeEnd end;
+        if (!place) {
+            end = LeftForError(subpath, errno);
+        } else if (CrossesMount(start_, *place)) {
+            end = Left(subpath, "another file system is mounted there");
+        } else {
+            end = Remove(folder, *next, std::move(sub), subpath);
+        }
+        if (end == TreeEnd::Stopped) {
+            return end;
         }
     }
-    if (error) {
-        return std::nullopt;
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
-// Clears the read-only state as far as the owner is concerned. Links are left alone: changing
-// a link's mode would change its target's.
-void MakeNormal(const std::string& path, fs::perms wanted) {
-    std::error_code error;
-    if (fs::symlink_status(path, error).type() == fs::file_type::symlink) {
-        return;
+TreeEnd TreeRemoval::Remove(int parent, const std::string& name, UniqueFd folder,
+                            const std::string& path) {
+    MakeWritable(folder.get());
+    // Failed here only when the folder cannot be listed: nothing more can be done in it.
+    if (const TreeEnd end = RemoveSubfolders(folder.get(), path); end != TreeEnd::Removed) {
+        return end;
     }
-    fs::permissions(path, wanted, fs::perm_options::add, error);
+    const auto files = ListEntries(folder.get(), false);
+    if (!files) {
+        return LeftForError(path, errno);
+    }
+    for (const std::string& file : *files) {
+        if (!host_.ProcessEvents()) {
+            return TreeEnd::Stopped;
+        }
+        host_.AppendLogLine("del : " + path + "/" + file);
+        if (::unlinkat(folder.get(), file.c_str(), 0) != 0) {
+            return LeftForError(path + "/" + file, errno);
+        }
+        if (!host_.ProcessEvents()) {
+            return TreeEnd::Stopped;
+        }
+    }
+    folder = UniqueFd();
+    if (!host_.ProcessEvents()) {
+        return TreeEnd::Stopped;
+    }
+    host_.AppendLogLine("*** rmdir : " + path);
+    if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0) {
+        return LeftForError(path, errno);
+    }
+    return host_.ProcessEvents() ? TreeEnd::Removed : TreeEnd::Stopped;
 }
 
 }  // namespace
 
+TreeEnd RemoveFolderTree(OpenedFolder folder, const std::string& path, RemovalHost& host) {
+    // Without a mount to compare with, every subfolder counts as another file system.
+    TreeRemoval removal(host, MountPlaceOf(folder.Folder.get()).value_or(MountPlace{}));
+    return removal.Remove(folder.Parent.get(), folder.Name, std::move(folder.Folder), path);
+}
+
 TreeEnd RemoveFolderTree(std::string path, RemovalHost& host) {
-    if (path.size() > 1 && path.back() == '/') {
+    while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
     }
-
-    // Subfolders first, listed again after each one; one that stays is not taken twice.
-    std::set<std::string> passedOver;
-    for (;;) {
-        const auto folders = ListEntries(path, true);
-        if (!folders) {
-            return TreeEnd::Failed;
-        }
-        const auto next = std::find_if(folders->begin(), folders->end(), [&](const auto& name) {
-            return passedOver.count(name) == 0;
-        });
-        if (next == folders->end()) {
+    OpenedFolder folder;
+    switch (OpenFolderNoFollow(path, folder)) {
+        case OpenEnd::Opened:
+            return RemoveFolderTree(std::move(folder), path, host);
+        case OpenEnd::Absent:
+            return TreeEnd::Absent;
+        case OpenEnd::Link:
+            host.AppendLogLine("*** left : " + path + " (a symbolic link)");
             break;
-        }
-        passedOver.insert(*next);
-        if (RemoveFolderTree(path + "/" + *next, host) == TreeEnd::Stopped) {
-            return TreeEnd::Stopped;
-        }
+        case OpenEnd::NotFolder:
+            host.AppendLogLine("*** left : " + path + " (not a folder)");
+            break;
+        case OpenEnd::Failed:
+            host.AppendLogLine("*** left : " + path + " (" + std::strerror(errno) + ")");
+            break;
     }
-
-    const auto files = ListEntries(path, false);
-    if (!files) {
-        return TreeEnd::Failed;
-    }
-    for (const std::string& name : *files) {
-        const std::string file = path + "/" + name;
-        MakeNormal(file, fs::perms::owner_write);
-        if (!host.ProcessEvents()) {
-            return TreeEnd::Stopped;
-        }
-        host.AppendLogLine("del : " + file);
-        if (::unlink(file.c_str()) != 0) {
-            return TreeEnd::Failed;
-        }
-        if (!host.ProcessEvents()) {
-            return TreeEnd::Stopped;
-        }
-    }
-
-    if (path != "/") {
-        MakeNormal(path, fs::perms::owner_all);
-        if (!host.ProcessEvents()) {
-            return TreeEnd::Stopped;
-        }
-        host.AppendLogLine("*** rmdir : " + path);
-        if (::rmdir(path.c_str()) != 0) {
-            return TreeEnd::Failed;
-        }
-    }
-    return host.ProcessEvents() ? TreeEnd::Removed : TreeEnd::Stopped;
+    return host.ProcessEvents() ? TreeEnd::Failed : TreeEnd::Stopped;
 }
 
 }  // namespace ostrel

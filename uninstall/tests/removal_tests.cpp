@@ -98,15 +98,17 @@ TEST_F(RemoveFolderTreeTest, FileThatCannotBeDeletedEndsItsFolderAndIsPassedOver
     EXPECT_EQ(RemoveFolderTree(Root(), host_), TreeEnd::Failed);
     EXPECT_EQ(host_.lines, (std::vector<std::string>{
                                "del : " + Root() + "/skins/a.osk",
+                               "*** left : " + Root() + "/skins/a.osk (Is a directory)",
                                "del : " + Root() + "/Ostrel",
                                "*** rmdir : " + Root(),
+                               "*** left : " + Root() + " (Directory not empty)",
                            }));
     EXPECT_EQ(FolderNames(root), std::vector<std::string>{"skins"});
     EXPECT_EQ(FolderNames(root / "skins"), (std::vector<std::string>{"a.osk", "b.osk"}));
 }
 
 TEST_F(RemoveFolderTreeTest, MissingFolderWritesNothing) {
-    EXPECT_EQ(RemoveFolderTree(Root(), host_), TreeEnd::Failed);
+    EXPECT_EQ(RemoveFolderTree(Root(), host_), TreeEnd::Absent);
     EXPECT_TRUE(host_.lines.empty());
 }
 
@@ -136,6 +138,7 @@ class SecondStageTest : public ::testing::Test {
         }
         protected_.Home = home_.string();
         protected_.UserFolders = {(home_ / "Desktop").string(), (home_ / "Documents").string()};
+        protected_.Programs = (home_ / ".local/share/applications").string();
     }
 
     fs::path InstallProduct(ShortcutChoices choices) {
@@ -154,7 +157,7 @@ class SecondStageTest : public ::testing::Test {
 
     TempFolder temp_;
     fs::path home_, source_;
-    ProtectedFolders protected_;
+    AccountFolders protected_;
     RecordingRemovalHost host_;
 };
 
@@ -217,84 +220,179 @@ TEST_F(SecondStageTest, RemovesShortcutsGroupAndInstallationFolder) {
     EXPECT_TRUE(FolderNames(home_ / ".local/opt").empty());
 }
 
-TEST_F(SecondStageTest, DamagedListIsRefusedFolderByFolderAndTheRemovalStillEnds) {
-    struct Case {
-        std::string listText;
-        std::vector<std::string> refusals;
-    };
+TEST_F(SecondStageTest, ListNamingAFolderInstallDidNotMakeDeletesNothing) {
     const std::string home = home_.string();
     const std::string apps = (home_ / ".local/share/applications").string();
+    const fs::path inst = temp_.path() / "inst";
     fs::create_directories(apps + "/Other");
+    WriteFile(apps + "/Other/keep.desktop", "k");
     fs::create_directories(home_ / "Documents");
-    fs::create_directories(home_ / "Tools");
+    fs::create_directories(home_ / "Tools/inner");
     WriteFile(home_ / "Tools/keep", "k");
+    WriteFile(home_ / "Tools/uninstall.dat", "Ostrel\r\n" + home + "/Tools\r\n");
     fs::create_directory_symlink(home_ / "Tools", home_ / "ToolsLink");
-    WriteFile(home_ / "Tools/uninstall.dat", "");
-    const Case cases[] = {
-        {"Ostrel\r\n", {"*** refused : (empty path)", "*** refused : (empty path)"}},
+    fs::create_directories(home_ / "outside");
+    WriteFile(home_ / "outside/keep", "k");
+    fs::create_directories(inst);
+    WriteFile(inst / "keep", "k");
+    const std::string instText = inst.string();
+    const struct {
+        std::string listText;
+        std::string groupRefusal, folderRefusal;
+    } cases[] = {
+        {"Ostrel\r\n", "", "*** refused : (empty path)"},
         {"Ostrel\r\n" + home + "\r\n\r\n" + apps + "\r\n",
-         {"*** refused : " + apps + " (not named Ostrel)",
-          "*** refused : " + home + " (the home folder or a folder above it)"}},
+         "*** refused : " + apps + " (not the menu folder of Ostrel)",
+         "*** refused : " + home + " (the home folder or a folder above it)"},
         {"Ostrel\r\n/\r\n\r\n" + apps + "/Other\r\n",
-         {"*** refused : " + apps + "/Other (not named Ostrel)",
-          "*** refused : / (a filesystem root)"}},
-        {"Ostrel\r\n" + home + "/Documents\r\n\r\n" + temp_.path().string() + "\r\n",
-         {"*** refused : " + temp_.path().string() + " (the home folder or a folder above it)",
-          "*** refused : " + home + "/Documents (a standard user folder or a folder above one)"}},
-        {"Ostrel\r\n" + home + "/ToolsLink\r\n\r\nrelative/Ostrel\r\n",
-         {"*** refused : relative/Ostrel (not a full path)",
-          "*** refused : " + home + "/ToolsLink (a symbolic link)"}},
-        {"Ostrel\r\n" + home + "/.local\r\n",
-         {"*** refused : (empty path)",
-          "*** refused : " + home + "/.local (holds no uninstall.dat)"}},
+         "*** refused : " + apps + "/Other (not the menu folder of Ostrel)",
+         "*** refused : / (a filesystem root)"},
+        {"Ostrel\r\n" + home + "/Documents\r\n", "",
+         "*** refused : " + home + "/Documents (a standard user folder or a folder above one)"},
+        // A link as the folder, or anywhere above it.
+        {"Ostrel\r\n" + home + "/ToolsLink\r\n", "",
+         "*** refused : " + home + "/ToolsLink (a symbolic link)"},
+        {"Ostrel\r\n" + home + "/ToolsLink/inner\r\n", "",
+         "*** refused : " + home + "/ToolsLink/inner (a symbolic link)"},
+        // A real installation-like folder, but not the one that holds this list.
+        {"Ostrel\r\n" + home + "/Tools\r\n", "",
+         "*** refused : " + home + "/Tools (not the folder of this uninstall.dat)"},
+        {"Ostrel\r\n" + home + "/gone\r\n", "",
+         "*** refused : " + home + "/gone (not the folder of this uninstall.dat)"},
+        // A whole standard folder as the menu group: the name on line 1 does not make it one.
+        {"applications\r\n" + instText + "\r\n\r\n" + apps + "\r\n",
+         "*** refused : " + apps + " (not the menu folder of applications)", ""},
+        {".config\r\n" + instText + "\r\n\r\n" + home + "/.config\r\n",
+         "*** refused : " + home + "/.config (not the menu folder of .config)", ""},
+        {"Ostrel\r\n" + instText + "\r\n\r\n" + home + "/Tools/Ostrel\r\n",
+         "*** refused : " + home + "/Tools/Ostrel (not the menu folder of Ostrel)", ""},
     };
-    const fs::path list = temp_.path() / "uninstall.dat";
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.listText);
-        WriteFile(list, c.listText);
+        WriteFile(inst / "uninstall.dat", c.listText);
         host_ = RecordingRemovalHost{};
-        const RemovalOutcome outcome = RunSecondStage(list, protected_, host_);
+        const std::string product = c.listText.substr(0, c.listText.find('\r'));
+        const RemovalOutcome outcome = RunSecondStage(inst / "uninstall.dat", protected_, host_);
         EXPECT_TRUE(outcome.Refused);
-        EXPECT_EQ(host_.lines,
-                  (std::vector<std::string>{"----- Preparing to uninstall Ostrel -----", " ",
-                                            c.refusals[0], " ", c.refusals[1], " ",
-                                            "----- Ostrel has been uninstalled. -----"}));
-        EXPECT_TRUE(fs::exists(home_ / "Tools/keep"));
-        EXPECT_TRUE(fs::exists(apps + "/Other"));
+        std::vector<std::string> expected{"----- Preparing to uninstall " + product + " -----",
+                                          " "};
+        if (!c.groupRefusal.empty()) {
+            expected.push_back(c.groupRefusal);
+        }
+        expected.push_back(" ");
+        if (!c.folderRefusal.empty()) {
+            expected.push_back(c.folderRefusal);
+        }
+        expected.push_back(" ");
+        expected.push_back("----- " + product + " has not been completely uninstalled. -----");
+        EXPECT_EQ(host_.lines, expected);
+        EXPECT_EQ(FolderNames(inst), (std::vector<std::string>{"keep", "uninstall.dat"}));
+        EXPECT_EQ(FolderNames(home_ / "Tools"),
+                  (std::vector<std::string>{"inner", "keep", "uninstall.dat"}));
+        EXPECT_EQ(FolderNames(apps + "/Other"), std::vector<std::string>{"keep.desktop"});
         EXPECT_TRUE(fs::exists(home_ / "Documents"));
     }
 }
 
-}  // namespace
+TEST_F(SecondStageTest, ListThatIsNotWhatInstallWritesIsRefusedBeforeTheQuestion) {
+    fs::create_directories(home_ / "real");
+    WriteFile(home_ / "real/uninstall.dat", "Ostrel\r\n");
+    fs::create_directory_symlink(home_ / "real", home_ / "linkdir");
+    const fs::path list = temp_.path() / "uninstall.dat";
+    const struct {
+        std::string bytes, problem;
+    } cases[] = {
+        {"Ostrel\r\n" + (home_ / "linkdir").string() + "/\r\n", "line 2 is not a normal full path"},
+        {"Ostrel\r\n" + home_.string() + std::string(1, '\0') + "/x\r\n",
+         "line 2 holds a control character"},
+        {"Ostrel\r\n" + std::string(kUninstallListMaxBytes, 'x'), "it is larger than 64 KiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        WriteFile(list, c.bytes);
+        host_ = RecordingRemovalHost{};
+        EXPECT_FALSE(RunSecondStage(list, protected_, host_).Ran);
+        EXPECT_EQ(host_.errors,
+                  std::vector<std::string>{"Uninstall Error|" + ListDamagedMessage(c.problem)});
+        EXPECT_TRUE(host_.questions.empty());
+        EXPECT_TRUE(host_.lines.empty());
+        EXPECT_EQ(FolderNames(home_ / "real"), std::vector<std::string>{"uninstall.dat"});
+    }
+}
 
-namespace {
+TEST_F(SecondStageTest, OnlyTheProductsOwnEntriesGoFromTheDesktopAndStartupFolders) {
+    const fs::path list = InstallProduct(ShortcutChoices{false, false, false});
+    WriteFile(home_ / "outside.desktop", "target of a link");
+    fs::create_directories(home_ / ".config/autostart");
+    // Same names, other files: a user's own entry and a link.
+    WriteFile(home_ / "Desktop/Ostrel.desktop", "[Desktop Entry]\nExec=/usr/bin/other\n");
+    fs::create_symlink(home_ / "outside.desktop", home_ / ".config/autostart/Ostrel.desktop");
 
-TEST_F(SecondStageTest, ProductNameThatIsNotAPlainNameDeletesNoShortcut) {
+    const RemovalOutcome outcome = RunSecondStage(list, protected_, host_);
+    EXPECT_FALSE(outcome.Refused || outcome.Incomplete);
+    EXPECT_EQ(ReadFile(home_ / "Desktop/Ostrel.desktop"), "[Desktop Entry]\nExec=/usr/bin/other\n");
+    EXPECT_TRUE(fs::is_symlink(home_ / ".config/autostart/Ostrel.desktop"));
+    EXPECT_EQ(ReadFile(home_ / "outside.desktop"), "target of a link");
+    EXPECT_FALSE(fs::exists(list.parent_path()));
+}
+
+TEST_F(SecondStageTest, ReadOnlyFoldersGoAndWhatStaysIsReportedAsIncomplete) {
+    const fs::path list = InstallProduct(ShortcutChoices{});
+    const fs::path folder = list.parent_path();
+    fs::permissions(folder / "skins", fs::perms(0555));
+    fs::permissions(folder, fs::perms(0555));
+    EXPECT_FALSE(RunSecondStage(list, protected_, host_).Incomplete);
+    EXPECT_FALSE(fs::exists(folder));
+
+    const fs::path again = InstallProduct(ShortcutChoices{});
+    host_ = RecordingRemovalHost{};
+    // Just before its deletion, a skin turns into a folder, which a file deletion cannot take.
+    host_.onLine = [&](const std::string& line) {
+        if (line == "del : " + folder.string() + "/skins/blue.bmp") {
+            fs::remove(folder / "skins/blue.bmp");
+            fs::create_directory(folder / "skins/blue.bmp");
+        }
+    };
+    const RemovalOutcome outcome = RunSecondStage(again, protected_, host_);
+    EXPECT_TRUE(outcome.Incomplete);
+    EXPECT_FALSE(outcome.Refused);
+    ASSERT_GE(host_.lines.size(), 3u);
+    EXPECT_EQ(host_.lines.back(), "----- Ostrel has not been completely uninstalled. -----");
+    EXPECT_EQ(host_.lines[host_.lines.size() - 3],
+              "*** left : " + folder.string() + " (Directory not empty)");
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"skins"});
+}
+
+TEST_F(SecondStageTest, ProductNameThatIsNotAPlainNameIsRefused) {
     fs::create_directories(home_ / "elsewhere");
     WriteFile(home_ / "elsewhere/victim.desktop", "keep");
-    WriteFile(home_ / "Desktop/keep.desktop", "keep");
     const fs::path list = temp_.path() / "uninstall.dat";
     for (const std::string name : {"../elsewhere/victim", "/elsewhere/victim", ".."}) {
         SCOPED_TRACE(name);
         WriteFile(list, name + "\r\n\r\n" + (home_ / "Desktop").string() + "\r\n\r\n" +
                             (home_ / "Desktop").string() + "\r\n");
         host_ = RecordingRemovalHost{};
-        RunSecondStage(list, protected_, host_);
+        EXPECT_FALSE(RunSecondStage(list, protected_, host_).Ran);
+        EXPECT_EQ(host_.errors,
+                  std::vector<std::string>{"Uninstall Error|" +
+                                           ListDamagedMessage("line 1 is not a plain name")});
         EXPECT_TRUE(fs::exists(home_ / "elsewhere/victim.desktop"));
-        EXPECT_TRUE(fs::exists(home_ / "Desktop/keep.desktop"));
     }
 }
 
-TEST_F(SecondStageTest, FoldersThatDoNotExistWriteNoLine) {
-    const fs::path list = temp_.path() / "uninstall.dat";
-    WriteFile(list, "Ostrel\r\n" + (home_ / "gone/Ostrel").string() + "\r\n" +
-                        (home_ / "Desktop").string() + "\r\n" +
-                        (home_ / ".local/share/applications/Ostrel").string() + "\r\n");
-    const RemovalOutcome outcome = RunSecondStage(list, protected_, host_);
+TEST_F(SecondStageTest, MenuFolderThatDoesNotExistWritesNoLine) {
+    const fs::path inst = temp_.path() / "inst";
+    fs::create_directories(inst);
+    WriteFile(inst / "uninstall.dat",
+              "Ostrel\r\n" + inst.string() + "\r\n" + (home_ / "Desktop").string() + "\r\n" +
+                  (home_ / ".local/share/applications/Ostrel").string() + "\r\n");
+    const RemovalOutcome outcome = RunSecondStage(inst / "uninstall.dat", protected_, host_);
     EXPECT_TRUE(outcome.Ran);
-    EXPECT_FALSE(outcome.Refused);
+    EXPECT_FALSE(outcome.Refused || outcome.Incomplete);
     EXPECT_EQ(host_.lines,
-              (std::vector<std::string>{"----- Preparing to uninstall Ostrel -----", " ", " ", " ",
+              (std::vector<std::string>{"----- Preparing to uninstall Ostrel -----", " ", " ",
+                                        "del : " + inst.string() + "/uninstall.dat",
+                                        "*** rmdir : " + inst.string(), " ",
                                         "----- Ostrel has been uninstalled. -----"}));
 }
 
