@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/install_context.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +33,17 @@ TEST(NormalizeInstallPath, TypedFoldersBecomeFullPathsWithoutTrailingSlash) {
         EXPECT_EQ(NormalizeInstallPath(c.typed), c.expected) << c.typed;
     }
     ::setenv("HOME", previousHome.c_str(), 1);
+}
+
+TEST(NormalizeInstallPath, LinkedFolderBecomesItsRealPath) {
+    const fs::path base =
+        fs::temp_directory_path() / ("ostrel-normalize-" + std::to_string(::getpid()));
+    fs::create_directories(base / "real");
+    fs::create_directory_symlink(base / "real", base / "link");
+    const std::string real = fs::canonical(base / "real").string();
+    EXPECT_EQ(NormalizeInstallPath((base / "link").string()), real);
+    EXPECT_EQ(NormalizeInstallPath((base / "link/Ostrel/").string()), real + "/Ostrel");
+    fs::remove_all(base);
 }
 
 }  // namespace

@@ -239,6 +239,44 @@ TEST_F(RunInstallationTest, EarlierInstallationIsReusedAndItsFilesReplaced) {
     EXPECT_EQ(ReadFile(target / "ostrel.ini"), "kept=1");
 }
 
+TEST_F(RunInstallationTest, ReinstallReplacesLinksInsteadOfWritingThroughThem) {
+    WritePayload();
+    WriteSkins({"blue.os0"});
+    const fs::path target = temp_.path() / "Ostrel";
+    ASSERT_EQ(Install(target), InstallOutcome::Complete);
+    const fs::path outside = temp_.path() / "outside";
+    fs::create_directories(outside / "skins");
+    for (const char* name : {"help", "entry", "list", "group-entry"}) {
+        WriteFile(outside / name, std::string("outside ") + name);
+    }
+    const auto replaceByLink = [](const fs::path& link, const fs::path& to) {
+        fs::remove_all(link);
+        fs::create_symlink(to, link);
+    };
+    replaceByLink(target / "Ostrel.pdf", outside / "help");
+    replaceByLink(home_ / "Desktop/Ostrel.desktop", outside / "entry");
+    replaceByLink(target / "uninstall.dat", outside / "list");
+    replaceByLink(home_ / ".local/share/applications/Ostrel", outside);
+    replaceByLink(target / "skins", outside / "skins");
+    host_.log.clear();
+
+    ASSERT_EQ(Install(target), InstallOutcome::Complete);
+    for (const char* name : {"help", "entry", "list", "group-entry"}) {
+        EXPECT_EQ(ReadFile(outside / name), std::string("outside ") + name);
+    }
+    EXPECT_EQ(FolderNames(outside),
+              (std::vector<std::string>{"entry", "group-entry", "help", "list", "skins"}));
+    EXPECT_TRUE(FolderNames(outside / "skins").empty());
+    EXPECT_FALSE(fs::is_symlink(target / "Ostrel.pdf"));
+    EXPECT_EQ(ReadFile(target / "Ostrel.pdf"), "payload of Ostrel.pdf");
+    EXPECT_FALSE(fs::is_symlink(home_ / "Desktop/Ostrel.desktop"));
+    EXPECT_EQ(ReadFile(target / "uninstall.dat").substr(0, 8), "Ostrel\r\n");
+    // No temporary file is left behind.
+    EXPECT_EQ(FolderNames(target),
+              (std::vector<std::string>{"Ostrel", "Ostrel.manifest", "Ostrel.pdf", "Uninstall",
+                                        "skins", "uninstall.dat"}));
+}
+
 TEST_F(RunInstallationTest, SkinsAreRenamedAndOnlyDescriptionsCounted) {
     struct Case {
         std::vector<std::string> files;
