@@ -28,6 +28,15 @@ TempFolder::~TempFolder() {
     fs::remove_all(path_, ignored);
 }
 
+std::vector<char*> ArgumentPointers(std::vector<std::string>& storage) {
+    std::vector<char*> argv;
+    for (std::string& s : storage) {
+        argv.push_back(s.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }

@@ -31,6 +31,8 @@ void SetFileDate(const std::filesystem::path& path, int year, int month, int day
 std::vector<std::string> FolderNames(const std::filesystem::path& folder);
 // Runs desktop-file-validate; returns its output, empty when the entry is valid.
 std::string ValidateDesktopEntry(const std::filesystem::path& entry);
+// The argv of execv for the given strings, which must outlive it.
+std::vector<char*> ArgumentPointers(std::vector<std::string>& storage);
 // Splits text at CR LF.
 std::vector<std::string> SplitCrLf(const std::string& text);
 

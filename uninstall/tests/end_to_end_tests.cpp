@@ -38,11 +38,7 @@ class EndToEndTest : public ::testing::Test {
         const fs::path out = temp_.path() / "stdout", err = temp_.path() / "stderr";
         std::vector<std::string> storage{program.string()};
         storage.insert(storage.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& s : storage) {
-            argv.push_back(s.data());
-        }
-        argv.push_back(nullptr);
+        std::vector<char*> argv = ArgumentPointers(storage);
         const std::map<std::string, std::string> environment = {
             {"HOME", home_.string()},
             {"XDG_DATA_HOME", (home_ / ".local/share").string()},
@@ -78,11 +74,7 @@ class EndToEndTest : public ::testing::Test {
                             const fs::path& folder) {
         std::vector<std::string> storage{program.string()};
         storage.insert(storage.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& s : storage) {
-            argv.push_back(s.data());
-        }
-        argv.push_back(nullptr);
+        std::vector<char*> argv = ArgumentPointers(storage);
         int ends[2];
         if (::pipe(ends) != 0) {
             return -1;
