@@ -367,7 +367,7 @@ TEST_F(SecondStageTest, ProductNameThatIsNotAPlainNameIsRefused) {
     fs::create_directories(home_ / "elsewhere");
     WriteFile(home_ / "elsewhere/victim.desktop", "keep");
     const fs::path list = temp_.path() / "uninstall.dat";
-    for (const std::string& name : {"../elsewhere/victim", "/elsewhere/victim", ".."}) {
+    for (const std::string name : {"../elsewhere/victim", "/elsewhere/victim", ".."}) {
         SCOPED_TRACE(name);
         WriteFile(list, name + "\r\n\r\n" + (home_ / "Desktop").string() + "\r\n\r\n" +
                             (home_ / "Desktop").string() + "\r\n");
