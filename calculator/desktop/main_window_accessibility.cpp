@@ -49,4 +49,10 @@ void DescribeMainWindow(MainWindow& window) {
     window.setFocusProxy(announcer);
 }
 
+void AnnounceSelectedItem(MainWindow& window, QListWidget* largeStackList) {
+    if (auto* announcer = window.findChild<ZoneAnnouncer*>()) {
+        announcer->WatchSelection(largeStackList);
+    }
+}
+
 }  // namespace ostrel::desktop

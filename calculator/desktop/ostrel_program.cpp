@@ -20,6 +20,7 @@
 #include "key_translation.h"
 #include "large_stack_window.h"
 #include "main_window.h"
+#include "main_window_accessibility.h"
 #include "pickers.h"
 #include "program_files.h"
 #include "settings_location.h"
@@ -259,6 +260,7 @@ LargeStackWindow* OstrelProgram::EnsureLargeStackWindow() {
     largeStack_ = new LargeStackWindow;
     connect(largeStack_, &LargeStackWindow::rowDoubleClicked, this,
             [this](int) { MoveItemToPlaceOne(); });
+    AnnounceSelectedItem(*main_, largeStack_->List());
     rowsDirty_ = true;
     FlushLargeStackList();
     return largeStack_;

@@ -1,6 +1,7 @@
 #include "zone_announcer.h"
 
 #include <QAccessible>
+#include <QListWidget>
 #include <QTimer>
 
 #include "line_changes.h"
@@ -34,8 +35,13 @@ void AnnouncementBuilder::ModeChanged(const QString& zoneName) {
     modes_ << state;
 }
 
+void AnnouncementBuilder::SelectionChanged(const QString& row) {
+    // "   3 :     15.5" reads "selected 3 : 15.5".
+    selection_ = QStringLiteral("selected ") + row.simplified();
+}
+
 bool AnnouncementBuilder::IsEmpty() const {
-    return !stack_.Seen && !entry_.Seen && modes_.isEmpty();
+    return !stack_.Seen && !entry_.Seen && modes_.isEmpty() && selection_.isEmpty();
 }
 
 QString AnnouncementBuilder::Take() {
@@ -44,6 +50,8 @@ QString AnnouncementBuilder::Take() {
         for (const LineChange& change : DiffLines(stack_.Before, stack_.After)) {
             parts << change.Inserted;
         }
+    } else if (!selection_.isEmpty()) {
+        parts << selection_;
     }
     if (entry_.Seen) {
         const QString before = entry_.Before.join(QLatin1Char('\n'));
@@ -92,6 +100,15 @@ void ZoneAnnouncer::WatchMode(ZoneLabel* zone) {
             changedModes_ << zone;
         }
         Schedule();
+    });
+}
+
+void ZoneAnnouncer::WatchSelection(QListWidget* largeStackList) {
+    connect(largeStackList, &QListWidget::currentRowChanged, this, [this, largeStackList](int row) {
+        if (QListWidgetItem* item = largeStackList->item(row)) {
+            builder_.SelectionChanged(item->text());
+            Schedule();
+        }
     });
 }
 

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QListWidget;
+
 namespace ostrel::desktop {
 
 class ZoneLabel;
@@ -14,6 +16,9 @@ class AnnouncementBuilder {
     void StackChanged(const QStringList& before, const QStringList& after);
     void EntryChanged(const QStringList& before, const QStringList& after);
     void ModeChanged(const QString& zoneName);
+    // A row of the large stack list became the selected item (arrow keys, Escape). Said only
+    // when the stack itself did not change: a changed stack always selects its top item.
+    void SelectionChanged(const QString& row);
     bool IsEmpty() const;
     // The parts in that order, then forgets them.
     QString Take();
@@ -29,6 +34,7 @@ class AnnouncementBuilder {
     Change stack_;
     Change entry_;
     QStringList modes_;
+    QString selection_;
 };
 
 // The main window's keyboard focus, invisible: a status whose name is what the last key
@@ -42,6 +48,7 @@ class ZoneAnnouncer : public QWidget {
     void WatchStack(ZoneLabel* zone);
     void WatchEntry(ZoneLabel* zone);
     void WatchMode(ZoneLabel* zone);
+    void WatchSelection(QListWidget* largeStackList);
 
   private:
     void Schedule();

@@ -69,6 +69,13 @@ try:
     check(text_of(stack).split("\n") ==
           ["15.000000000000000", "5.000000000000000", "5.000000000000000"],
           f"the top item is the last line: {text_of(stack)!r}")
+    # The arrow keys open the large stack window and select an item in it.
+    keys("Up")
+    wait_for(lambda: "selected" in status.name, what="the selected item to be spoken")
+    check(window("Ostrel 3 - Large Stack") is not None, "Up shows the large stack window")
+    check(status.name.strip() == "selected 2 : 5.000000000000000",
+          f"the arrow key's selection is said: {status.name!r}")
+    keys("Escape")
     keys("ampersand")
     check(text_of(entry) == "&", f"a hexadecimal entry reads one '&': {text_of(entry)!r}")
     keys("Escape")
@@ -79,6 +86,8 @@ try:
     press(by_name(main, "Currently not always on top"))
     wait_for(lambda: by_name(main, "Currently always on top"), what="on top to be set again")
 
+    press(by_name(main, "Large stack (F2)"))
+    wait_for(lambda: window("Ostrel 3 - Large Stack") is None, what="the large stack to close")
     press(by_name(main, "Large stack (F2)"))
     large = wait_for(lambda: window("Ostrel 3 - Large Stack"), what="the large stack window")
     rows = [row.name for row in children(by_name(large, "Large stack", "list"))]

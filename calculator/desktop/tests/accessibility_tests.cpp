@@ -86,5 +86,17 @@ TEST(ZoneAnnouncements, SayTheNewModeOnly) {
     EXPECT_EQ(builder.Take(), "Mode = degrees, Decimal places = 4");
 }
 
+TEST(ZoneAnnouncements, SayTheSelectedItemOnlyWhenTheStackStays) {
+    AnnouncementBuilder arrows;
+    arrows.SelectionChanged(QStringLiteral("   2 :                5.5"));
+    EXPECT_EQ(arrows.Take(), "selected 2 : 5.5");
+
+    // A new item selects the top row; the new item is what is said.
+    AnnouncementBuilder push;
+    push.StackChanged({"1"}, {"1", "7"});
+    push.SelectionChanged(QStringLiteral("   1 :                7"));
+    EXPECT_EQ(push.Take(), "7");
+}
+
 }  // namespace
 }  // namespace ostrel::desktop
