@@ -46,6 +46,9 @@ try:
     keys("1", "2", "Return")
     wait_for(lambda: text_of(stack) != "", what="the stack zone's text after 12 Enter")
     check(text_of(stack) == "12.000000000000000", f"stack reads {text_of(stack)!r} after 12 Enter")
+    # What Enter said has arrived before the next key is counted.
+    wait_for(lambda: status.name.strip() == "12.000000000000000", what="12 to be spoken")
+    wait_for(lambda: any(e[1] == "status bar" for e in log.events), what="the spoken 12")
     log.clear()
     keys("3", "plus")
     wait_for(lambda: "addition" in status.name, what="the addition to be spoken")
