@@ -67,7 +67,7 @@ bool Note(TreeEnd end, RemovalOutcome& outcome) {
 }  // namespace
 
 std::string ListDamagedMessage(const std::string& problem) {
-    return "    Can't uninstall : uninstall.dat is damaged (" + problem +
+    return "    Can't uninstall : uninstall.dat is damaged    \r\n    (" + problem +
            ").    \r\n    Please uninstall manually.    ";
 }
 

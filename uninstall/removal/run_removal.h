@@ -15,7 +15,8 @@ inline constexpr std::string_view kListMissingMessage =
     "    Can't uninstall : uninstall.dat is missing.    \r\n    Please uninstall manually.    ";
 inline constexpr std::string_view kListMissingTitle = "Uninstall Error";
 
-// "    Can't uninstall : uninstall.dat is damaged (" + problem + ").    " and the advice.
+// "    Can't uninstall : uninstall.dat is damaged    ", "    (" + problem + ").    " and the
+// advice, on three lines.
 std::string ListDamagedMessage(const std::string& problem);
 
 struct RemovalOutcome {
