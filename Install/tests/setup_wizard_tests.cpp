@@ -154,6 +154,22 @@ TEST_F(SetupWizardTest, ClickingAFolderPutsTheProductFolderUnderIt) {
     EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString(), "/");
 }
 
+TEST_F(SetupWizardTest, FolderRowsKeepTheirHeightWhenAFolderIsOpened) {
+    fs::create_directories(temp_.path() / "Tools" / "Inner");
+    MakeWizard();
+    wizard_->folderPage()->show();
+    FolderList* list = wizard_->folderPage()->chooser()->folders();
+    ASSERT_TRUE(list->setCurrentFolder(QString::fromStdString(temp_.path().string())));
+    const int rowHeight = FolderRowHeight(list->fontMetrics());
+    EXPECT_LE(rowHeight, 22);
+    EXPECT_EQ(list->visualItemRect(list->item(0)).height(), rowHeight);
+    ASSERT_TRUE(list->setCurrentFolder(QString::fromStdString((temp_.path() / "Tools").string())));
+    for (int row = 0; row < list->count(); ++row) {
+        EXPECT_EQ(list->visualItemRect(list->item(row)).height(), rowHeight) << row;
+    }
+    EXPECT_EQ(list->iconSize(), QSize(16, 16));
+}
+
 TEST_F(SetupWizardTest, FullRunInstallsAndEndsOnTheEndPage) {
     WritePayload();
     fs::create_directories(home_ / ".local/opt");

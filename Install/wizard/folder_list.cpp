@@ -7,6 +7,7 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "wizard/twips.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kIndent = 12;
 constexpr int kDepthRole = Qt::UserRole + 1;
+constexpr int kFolderIconSide = 16;
 
 // Draws each entry indented by its depth in the folder tree, icon included.
 class IndentedFolderDelegate : public QStyledItemDelegate {
@@ -29,6 +31,12 @@ class IndentedFolderDelegate : public QStyledItemDelegate {
             painter->fillRect(option.rect, option.palette.highlight());
         }
         QStyledItemDelegate::paint(painter, indented, index);
+    }
+    // Every row as high as a small folder icon or a line of text, whichever is higher, so that
+    // rows do not grow when the style picks a larger icon for a listing.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(),
+                FolderRowHeight(option.fontMetrics)};
     }
 };
 
@@ -49,9 +57,14 @@ QString VolumeRootOf(const QString& folder) {
 
 }  // namespace
 
+int FolderRowHeight(const QFontMetrics& metrics) {
+    return std::max(kFolderIconSide, metrics.height()) + 2;
+}
+
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
     setObjectName(QStringLiteral("dirList"));
     setAccessibleName(tr("Folders"));
+    setIconSize(QSize(kFolderIconSide, kFolderIconSide));
     setUniformItemSizes(true);
     setItemDelegate(new IndentedFolderDelegate(this));
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {

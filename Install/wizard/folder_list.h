@@ -4,7 +4,12 @@
 #include <QListWidget>
 #include <QMap>
 
+class QFontMetrics;
+
 namespace ostrel {
+
+// The height of every row of the folder list.
+int FolderRowHeight(const QFontMetrics& metrics);
 
 // The folder list of the folder page: the folders from the volume's root down to the current
 // folder, opened, then the current folder's subfolders. A click selects an entry, a double

@@ -1,27 +1,6 @@
 #include "wizard/setup_dialogs.h"
 
-#include <QFontMetrics>
-#include <QGridLayout>
-#include <QSpacerItem>
-
 namespace ostrel {
-
-std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QString& title,
-                                            const QString& text,
-                                            QMessageBox::StandardButtons buttons, QWidget* parent) {
-    auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, parent);
-    box->setTextFormat(Qt::PlainText);
-    // A short text makes a box narrower than its own title bar, whose caption the window
-    // manager then cuts ("Pleas...nfirm"); leave room for the caption and the title buttons.
-    QFont titleFont = box->font();
-    titleFont.setBold(true);
-    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) + 160;
-    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
-        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, grid->columnCount());
-    }
-    return box;
-}
 
 SetupDialogs SetupDialogs::MessageBoxes() {
     SetupDialogs dialogs;

@@ -5,13 +5,9 @@
 #include <functional>
 #include <memory>
 
-namespace ostrel {
+#include "common/message_box.h"
 
-// A plain-text message box at least as wide as its title needs.
-std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QString& title,
-                                            const QString& text,
-                                            QMessageBox::StandardButtons buttons,
-                                            QWidget* parent = nullptr);
+namespace ostrel {
 
 // The message boxes of the wizard, replaceable so that tests can answer them.
 struct SetupDialogs {

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include "commands_window.h"
+#include "common/message_box.h"
 #include "key_translation.h"
 #include "large_stack_window.h"
 #include "main_window.h"
@@ -47,9 +48,11 @@ char LocaleDecimalSeparator() {
 bool AskQuitConfirmation(QWidget* calculator) {
     // Over the calculator when it is shown, so that a calculator kept on top cannot hide it.
     QWidget* parent = calculator != nullptr && calculator->isVisible() ? calculator : nullptr;
-    return QMessageBox::question(
-               parent, QStringLiteral("Confirmation"), QStringLiteral("     Quit Ostrel ?    "),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+    const auto box = MakeMessageBox(QMessageBox::NoIcon, QStringLiteral("Confirmation"),
+                                    QStringLiteral("     Quit Ostrel ?    "),
+                                    QMessageBox::Yes | QMessageBox::No, parent);
+    box->setDefaultButton(QMessageBox::Yes);
+    return box->exec() == QMessageBox::Yes;
 }
 
 }  // namespace

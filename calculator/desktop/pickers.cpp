@@ -53,11 +53,6 @@ Picker::Picker(const QString& name, const QStringList& rows, QSize size, QWidget
         font.setPointSizeF(font.pointSizeF() - 0.25);
     }
     list_->setFont(font);
-    // Every row shows at once, without scrolling, as the window sizes are designed for.
-    const int rowHeight = (size.height() - 2 * list_->frameWidth()) / static_cast<int>(rows.size());
-    for (int row = 0; row < list_->count(); ++row) {
-        list_->item(row)->setSizeHint(QSize(0, rowHeight));
-    }
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setCursor(Qt::PointingHandCursor);
@@ -69,6 +64,16 @@ Picker::Picker(const QString& name, const QStringList& rows, QSize size, QWidget
                        "palette(highlighted-text); }"
                        "QListView::item:hover:!selected { background: palette(alternate-base); }")
             .arg(kRowPadding));
+    // Every row shows at once, without scrolling, as the window sizes are designed for. The
+    // frame is measured once the style sheet has set it, and the pixels that do not divide
+    // evenly go one each to the first rows, so that no empty strip is left under the last.
+    list_->ensurePolished();
+    list_->setUniformItemSizes(false);
+    const int inside = size.height() - 2 * list_->frameWidth();
+    const int count = static_cast<int>(rows.size());
+    for (int row = 0; row < count; ++row) {
+        list_->item(row)->setSizeHint(QSize(0, inside / count + (row < inside % count ? 1 : 0)));
+    }
     timer_->setInterval(kTimeoutMs);
     // Closing by itself does not bring the main window back on top, unlike a choice.
     connect(timer_, &QTimer::timeout, this, [this] {

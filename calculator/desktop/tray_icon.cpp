@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -29,7 +30,10 @@ TrayIcon::TrayIcon(bool showIcon, QObject* parent) : QObject(parent), menu_(new 
     // Queued, so that the menu has closed before a confirmation box opens.
     connect(quit, &QAction::triggered, this, &TrayIcon::quitChosen, Qt::QueuedConnection);
 
-    if (!showIcon) {
+    // Qt's stand-in for a missing tray host speaks X11 only; on Wayland without a tray host
+    // (plain GNOME, weston) the calculator goes without an icon instead of warning.
+    if (!showIcon || (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+                      !QSystemTrayIcon::isSystemTrayAvailable())) {
         return;
     }
     icon_ = new QSystemTrayIcon(QIcon(QStringLiteral(":/calculator/ostrel.png")), this);

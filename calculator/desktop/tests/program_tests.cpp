@@ -163,16 +163,25 @@ TEST_F(ProgramTest, QuitAnsweredNoChangesNothing) {
     StartProgram();
     QString text;
     QString title;
+    QMessageBox::Icon icon = QMessageBox::Question;
+    int width = 0;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         text = box->text();
         title = box->windowTitle();
+        icon = box->icon();
+        width = box->width();
         box->button(QMessageBox::No)->click();
     });
     program_->QuitProgram();
     EXPECT_EQ(text, "     Quit Ostrel ?    ");
     EXPECT_EQ(title, "Confirmation");
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+    // Room for the title in a window manager's title bar, beside its buttons.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    EXPECT_GE(width, QFontMetrics(titleFont).horizontalAdvance(title) + 120);
     EXPECT_EQ(ends_, 0);
     EXPECT_TRUE(program_->Main()->isVisible());
     EXPECT_FALSE(QFile::exists(SettingsPath()));
@@ -534,6 +543,20 @@ TEST_F(ProgramTest, ChoosingDecimalPlacesReformatsOnlyWhenAskedAndChanged) {
     program_->ToggleDecimalsPicker();
     program_->ChooseDecimalPlaces(12);  // 3 places
     EXPECT_TRUE(Text(program_->Main()->StackZone()).endsWith(QStringLiteral("666.667E-3")));
+}
+
+TEST_F(ProgramTest, PickerRowsFillTheirWindow) {
+    StartProgram();
+    for (Picker* picker : {program_->DecimalPicker(), program_->AnglePicker()}) {
+        SCOPED_TRACE(picker->objectName().toStdString());
+        picker->show();
+        QListWidget* list = picker->List();
+        const QRect last = list->visualItemRect(list->item(list->count() - 1));
+        // No empty strip under the last row, and no row cut off.
+        EXPECT_GE(last.bottom() + 1, list->viewport()->height() - 1);
+        EXPECT_LE(last.bottom() + 1, list->viewport()->height());
+        picker->hide();
+    }
 }
 
 TEST_F(ProgramTest, AnglePickerShowsTheModeAndChoosingDegreesShowsDeg) {
