@@ -95,12 +95,19 @@ def children(obj):
 
 def walk(obj):
     yield obj
-    for child in children(obj):
+    try:
+        kids = list(children(obj))
+    except Exception:  # an object that went away while being read
+        kids = []
+    for child in kids:
         yield from walk(child)
 
 
 def is_shown(obj):
-    return {"showing", "visible"} <= states(obj)
+    try:
+        return {"showing", "visible"} <= states(obj)
+    except Exception:  # gone: no longer shown
+        return False
 
 
 def find(root, predicate, shown_only=True):
@@ -145,12 +152,15 @@ def check_named(window, label):
     for obj in walk(window):
         if not is_shown(obj):
             continue
-        role = obj.getRoleName()
+        try:
+            role, name = obj.getRoleName(), obj.name
+        except Exception:  # went away between two reads
+            continue
         check(role not in ("unknown", "invalid"), f"{label}: {path(obj)} has no role")
         if role in STRUCTURE_ROLES:
             continue
         checked += 1
-        check(obj.name.strip() != "", f"{label}: {path(obj)} has no name")
+        check(name.strip() != "", f"{label}: {path(obj)} has no name")
     print(f"{label}: {checked} shown controls checked", flush=True)
     return checked
 

@@ -41,7 +41,8 @@ try:
     check(by_name(scores, "Soumettre le score sur le net", "push button") is not None,
           "the submit button is a push button")
     press(by_name(scores, "Jouer"))
-    game = wait_for(lambda: page("Terrain de jeu"), what="the play field")
+    # Read at once: left alone, the dot soon hits a wall and the score page comes back.
+    game = wait_for(lambda: page("Terrain de jeu"), timeout=30, what="the play field")
     check_named(game, "game window")
 finally:
     stop_program(process)
