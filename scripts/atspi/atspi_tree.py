@@ -59,9 +59,14 @@ def wait_for(predicate, timeout=15.0, what="condition"):
 
 def start_program(command, app_name):
     """Starts the program and returns (process, its accessible application)."""
+    # The accessibility bus and its registry first, so that the program finds them when it
+    # starts rather than racing their start-up.
+    wait_for(lambda: pyatspi.Registry.getDesktop(0) is not None, 30, "the AT-SPI registry")
     process = subprocess.Popen(command, cwd=os.path.dirname(command[0]) or None)
 
     def app():
+        if process.poll() is not None:
+            raise SystemExit(f"{app_name} ended at start with status {process.returncode}")
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             candidate = desktop.getChildAtIndex(i)
@@ -70,7 +75,14 @@ def start_program(command, app_name):
                     return candidate
         return None
 
-    return process, wait_for(app, 30, f"{app_name} on the accessibility bus")
+    try:
+        return process, wait_for(app, 60, f"{app_name} on the accessibility bus")
+    except TimeoutError:
+        desktop = pyatspi.Registry.getDesktop(0)
+        names = [desktop.getChildAtIndex(i).name for i in range(desktop.childCount)]
+        print(f"applications on the bus: {names}", flush=True)
+        stop_program(process)
+        raise
 
 
 def stop_program(process):
