@@ -8,6 +8,7 @@ packages=(
     fonts-urw-base35 fonts-liberation2 libx11-dev xvfb xdotool x11-utils imagemagick desktop-file-utils xdg-utils dc hyperfine
     dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
     util-linux mount
+    libxext-dev openbox trayer weston qt6-wayland python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""The calculator on Wayland (weston, headless, pixman): the skin cut to its outline with no key
+colour left on screen, the desktop seen through a hole, Transparency 125 blended, and nothing
+said on the console."""
+
+import glob
+import os
+import signal
+import time
+
+from session import run_test, wait_for
+
+WIDTH, HEIGHT = 640, 480
+
+
+def run_checks(s, args):
+    probe = lambda *a: s.run([args.probe, *a], check=False)
+    s.start_weston(WIDTH, HEIGHT)
+    shots = os.path.join(s.folder, "shots")
+    os.mkdir(shots)
+
+    def screenshot():
+        before = set(glob.glob(os.path.join(shots, "*.png")))
+        s.run(["sh", "-c", f"cd '{shots}' && exec weston-screenshooter"])
+        new = set(glob.glob(os.path.join(shots, "*.png"))) - before
+        if not new:
+            raise AssertionError("weston-screenshooter made no picture")
+        # Each picture gets a name of its own; its time stamp has only seconds.
+        path = os.path.join(shots, f"shot{len(before)}.png")
+        os.rename(new.pop(), path)
+        return path
+
+    skin_bmp = os.path.join(args.skins, "lagoon.bmp")
+    key = probe("pixels", skin_bmp, "0,0").split()[0]
+    hole = tuple(int(v) for v in probe("hole", skin_bmp).split(","))
+    time.sleep(1.0)  # the desktop shell draws its background and panel
+    desktop = screenshot()
+    folder = s.program_folder(args.program, args.skins,
+                              ["SkinFile=@SKINS@/lagoon.osk", "ConfirmQuit= 0",
+                               "Transparency= 255"])
+    s.env["QT_QPA_PLATFORM"] = "wayland"
+
+    def show_calculator(alpha, name):
+        console = open(os.path.join(s.folder, f"console-{alpha}.txt"), "w+")
+        calculator = s.start([os.path.join(folder, "Ostrel")], stdout=console, stderr=console)
+
+        def found():
+            shot = screenshot()
+            out = probe("locate", shot, skin_bmp, desktop, str(alpha)).split()
+            if len(out) == 2 and int(out[1]) <= 30:
+                return shot, tuple(int(v) for v in out[0].split(","))
+            return None
+
+        shot, at = wait_for(f"the calculator at alpha {alpha}", found, timeout=15, step=0.3)
+        s.check(True, f"the skin is on screen at {at}, blended at alpha {alpha}")
+        s.check(probe("count", shot, key) == "0", "the key colour is nowhere on the screen")
+        point = f"{at[0] + hole[0]},{at[1] + hole[1]}"
+        seen, behind = probe("pixels", shot, point).split()[0], probe(
+            "pixels", desktop, point).split()[0]
+        s.check(seen == behind, f"the hole shows the desktop ({seen}, desktop {behind})")
+        if args.screenshots:
+            os.makedirs(args.screenshots, exist_ok=True)
+            margin = 24
+            x, y = max(0, at[0] - margin), max(0, at[1] - margin)
+            probe("crop", shot, os.path.join(args.screenshots, name),
+                  f"{x},{y},{300 + 2 * margin},{200 + 2 * margin}")
+        calculator.send_signal(signal.SIGTERM)
+        calculator.wait(timeout=10)
+        console.seek(0)
+        said = console.read().strip()
+        s.check(said == "", "nothing on the console" + (": " + said if said else ""))
+        return shot, at
+
+    show_calculator(255, "wayland-weston.png")
+    with open(os.path.join(folder, "ostrel.ini"), encoding="latin-1") as ini:
+        lines = [line for line in ini.read().splitlines() if not line.startswith("Transparency")]
+    with open(os.path.join(folder, "ostrel.ini"), "w", newline="") as ini:
+        ini.write("".join(line + "\r\n" for line in lines + ["Transparency= 125"]))
+    shot, at = show_calculator(125, "wayland-weston-transparency-125.png")
+    opaque = probe("locate", shot, skin_bmp, desktop, "255").split()
+    s.check(len(opaque) != 2 or opaque[0] != f"{at[0]},{at[1]}" or int(opaque[1]) > 500,
+            "at Transparency 125 the skin is not drawn opaque")
+
+
+if __name__ == "__main__":
+    run_test("ostrel-wayland", ("weston", "weston-screenshooter"), run_checks)

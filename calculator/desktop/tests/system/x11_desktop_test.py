@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""The calculator on X11 under a window manager (openbox) with a real XEmbed tray (trayer):
+the outline through the X shape extension, the tray icon, its left click and its menu, and
+window moves with each mouse button."""
+
+import os
+import re
+import time
+
+from session import run_test, wait_for
+
+WIDTH, HEIGHT = 640, 480
+ROOT_COLOUR = "#3a6ea5"
+
+
+def zone(osk, name, default):
+    text = open(osk, encoding="latin-1").read()
+    values = []
+    for axis, fallback in zip("xy", default):
+        found = re.search(rf"^{name}_{axis}=\s*(-?\d+)", text, re.M)
+        values.append(int(found.group(1)) if found else fallback)
+    return values
+
+
+def run_checks(s, args):
+    probe = lambda *a: s.run([args.probe, *a])
+    s.start_xvfb(WIDTH, HEIGHT)
+    s.start(["openbox", "--sm-disable"])
+    wait_for("openbox", lambda: "window id" in s.run(
+        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], False))
+    # After the window manager: the server resets the root when its last client leaves.
+    probe("root-colour", ROOT_COLOUR)
+    s.start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
+             "96", "--height", "26", "--SetDockType", "true", "--transparent", "false",
+             "--tint", "0xd0d0d0"])
+    wait_for("trayer", lambda: s.run(["xdotool", "search", "--onlyvisible", "--class",
+                                      "trayer"], False))
+
+    skin_bmp = os.path.join(args.skins, "lagoon.bmp")
+    osk = os.path.join(args.skins, "lagoon.osk")
+    key = probe("pixels", skin_bmp, "0,0").split()[0]
+    hole = tuple(int(v) for v in probe("hole", skin_bmp).split(","))
+    folder = s.program_folder(args.program, args.skins,
+                              ["SkinFile=@SKINS@/lagoon.osk", "ConfirmQuit= 0",
+                               "WindowPositionX= 120", "WindowPositionY= 140"])
+    calculator = s.start([os.path.join(folder, "Ostrel")])
+
+    def visible_windows():
+        out = s.run(["xdotool", "search", "--onlyvisible", "--class", "Ostrel"], False)
+        windows = {}
+        for wid in out.split():
+            geometry = s.run(["xdotool", "getwindowgeometry", "--shell", wid], False)
+            values = dict(line.split("=", 1) for line in geometry.splitlines() if "=" in line)
+            if "WIDTH" in values:
+                windows[wid] = {k: int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT")}
+        return windows
+
+    main_id = wait_for("the calculator", lambda: next(
+        (w for w, g in visible_windows().items() if g["WIDTH"] > 150), None))
+    time.sleep(0.5)
+    geometry = visible_windows()[main_id]
+    origin = (geometry["X"], geometry["Y"])
+
+    # The outline: the hole and the surroundings are not part of the window, the picture is.
+    shape = probe("shape", main_id, "0,0", f"{hole[0]},{hole[1]}", "60,60").split()
+    s.check(int(shape[0]) > 1 and shape[1:] == ["0", "0", "1"],
+            f"X shape: {shape[0]} rectangles, corner and hole outside, picture inside")
+
+    shot = os.path.join(s.folder, "x11.png")
+    s.run(["import", "-window", "root", shot])
+    s.check(probe("count", shot, key) == "0", "the key colour is nowhere on the screen")
+    seen = probe("pixels", shot, f"{origin[0] + hole[0]},{origin[1] + hole[1]}").split()[0]
+    s.check(seen == ROOT_COLOUR, f"the hole shows the desktop ({seen})")
+
+    # The tray: an icon docked in trayer.
+    tray = [g for g in visible_windows().values() if g["WIDTH"] <= 32 and g["HEIGHT"] <= 32]
+    s.check(len(tray) == 1 and tray[0]["Y"] < 26 and tray[0]["X"] > WIDTH - 96,
+            "the tray icon sits in trayer")
+    icon = (tray[0]["X"] + tray[0]["WIDTH"] // 2, tray[0]["Y"] + tray[0]["HEIGHT"] // 2)
+
+    def click(point, button=1):
+        s.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "sleep", "0.2",
+               "click", str(button)])
+        time.sleep(0.6)
+
+    def main_shown():
+        return main_id in visible_windows()
+
+    quit_zone = zone(osk, "quit_zone", (236, 10))
+    click((origin[0] + quit_zone[0] + 10, origin[1] + quit_zone[1] + 10))
+    s.check(not main_shown(), "the hide zone hides the calculator")
+    click(icon)
+    s.check(wait_for("shown", main_shown, 3), "a left click on the tray icon shows it again")
+
+    before = set(visible_windows())
+    click(icon, 3)
+    menu = [g for w, g in visible_windows().items() if w not in before and g["HEIGHT"] > 60]
+    s.check(len(menu) == 1, "a right click on the tray icon opens its menu")
+    if args.screenshots:
+        os.makedirs(args.screenshots, exist_ok=True)
+        s.run(["import", "-window", "root",
+               os.path.join(args.screenshots, "x11-openbox-trayer.png")])
+    s.run(["xdotool", "key", "Escape"])
+    time.sleep(0.5)
+    s.check(len(visible_windows()) == len(before), "Escape closes the menu")
+
+    # Moves with each button; the window stays put once the button is up.
+    functions_zone = zone(osk, "commands_zone", (216, 113))
+    stack_zone = zone(osk, "stack", (17, 50))
+    for button, name in ((1, "left"), (2, "middle"), (3, "right")):
+        g = visible_windows()[main_id]
+        start = (g["X"] + stack_zone[0] + 20, g["Y"] + stack_zone[1] + 20)
+        s.run(["xdotool", "mousemove", *map(str, start), "sleep", "0.2", "mousedown",
+               str(button), "sleep", "0.1",
+               "mousemove", str(start[0] + 10), str(start[1] + 5), "sleep", "0.1",
+               "mousemove", str(start[0] + 40), str(start[1] + 20), "sleep", "0.2",
+               "mousemove", str(start[0] + 50), str(start[1] + 30), "sleep", "0.3",
+               "mouseup", str(button), "sleep", "0.3"])
+        moved = visible_windows()[main_id]
+        s.run(["xdotool", "mousemove", "600", "440", "sleep", "0.5"])
+        after = visible_windows()[main_id]
+        s.check(moved["X"] - g["X"] >= 30 and moved["Y"] - g["Y"] >= 15,
+                f"a {name} drag moves the window by ({moved['X'] - g['X']}, "
+                f"{moved['Y'] - g['Y']})")
+        s.check((after["X"], after["Y"]) == (moved["X"], moved["Y"]),
+                f"after the {name} button is released the window no longer follows")
+        # The next click reaches the zone it is meant for.
+        before = set(visible_windows())
+        click((after["X"] + functions_zone[0] + 10, after["Y"] + functions_zone[1] + 10))
+        opened = [w for w in visible_windows() if w not in before]
+        s.check(len(opened) == 1, f"after a {name} drag a click opens the functions window")
+        click((after["X"] + functions_zone[0] + 10, after["Y"] + functions_zone[1] + 10))
+
+    # Quitting from the tray menu ends the program and keeps its place.
+    click(icon, 3)
+    menu = [g for w, g in visible_windows().items() if g["HEIGHT"] > 60 and w != main_id]
+    if menu:
+        m = menu[0]
+        click((m["X"] + 30, m["Y"] + m["HEIGHT"] - 12))
+    try:
+        calculator.wait(timeout=5)
+        ended = True
+    except Exception:
+        ended = False
+    s.check(ended, "Quit in the tray menu ends the calculator")
+    ini = open(os.path.join(folder, "ostrel.ini"), encoding="latin-1").read()
+    s.check("WindowPositionX= 120" not in ini, "the settings keep the moved place")
+
+
+if __name__ == "__main__":
+    run_test("ostrel-x11", ("Xvfb", "openbox", "trayer", "xdotool", "xprop", "import"), run_checks)
