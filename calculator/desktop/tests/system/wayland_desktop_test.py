@@ -81,6 +81,22 @@ def run_checks(s, args):
     s.check(len(opaque) != 2 or opaque[0] != f"{at[0]},{at[1]}" or int(opaque[1]) > 500,
             "at Transparency 125 the skin is not drawn opaque")
 
+    # The other windows and a second start that brings the running calculator back.
+    with open(os.path.join(folder, "ostrel.ini"), "a", newline="") as ini:
+        ini.write("ShowFunctionWindow= 1\r\n")
+    program = os.path.join(folder, "Ostrel")
+    with open(os.path.join(s.folder, "console-windows.txt"), "w+") as console:
+        calculator = s.start([program], stdout=console, stderr=console)
+        time.sleep(2)
+        s.start([program], stdout=console, stderr=console).wait(timeout=10)
+        time.sleep(1)
+        calculator.send_signal(signal.SIGTERM)
+        calculator.wait(timeout=10)
+        console.seek(0)
+        said = console.read().strip()
+    s.check(said == "", "the Functions and Settings window and a second start say nothing" +
+            (": " + said if said else ""))
+
 
 if __name__ == "__main__":
     run_test("ostrel-wayland", ("weston", "weston-screenshooter"), run_checks)
