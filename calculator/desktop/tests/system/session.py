@@ -32,6 +32,14 @@ def wait_for(what, check, timeout=15.0, step=0.1):
     raise AssertionError("timed out waiting for " + what)
 
 
+def eventually(check, timeout=4.0, step=0.1):
+    """Whether the check comes true within the time; the desktop answers when it can."""
+    try:
+        return wait_for("", check, timeout, step)
+    except AssertionError:
+        return False
+
+
 class Session:
     def __init__(self, name):
         self.folder = tempfile.mkdtemp(prefix=name + "-")

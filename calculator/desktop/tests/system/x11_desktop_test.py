@@ -7,7 +7,7 @@ import os
 import re
 import time
 
-from session import run_test, wait_for
+from session import eventually, run_test, wait_for
 
 WIDTH, HEIGHT = 640, 480
 ROOT_COLOUR = "#3a6ea5"
@@ -81,28 +81,31 @@ def run_checks(s, args):
     def click(point, button=1):
         s.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "sleep", "0.2",
                "click", str(button)])
-        time.sleep(0.6)
+
+    def new_windows(before, min_height=0):
+        return [g for w, g in visible_windows().items()
+                if w not in before and g["HEIGHT"] > min_height]
 
     def main_shown():
         return main_id in visible_windows()
 
     quit_zone = zone(osk, "quit_zone", (236, 10))
     click((origin[0] + quit_zone[0] + 10, origin[1] + quit_zone[1] + 10))
-    s.check(not main_shown(), "the hide zone hides the calculator")
+    s.check(eventually(lambda: not main_shown()), "the hide zone hides the calculator")
     click(icon)
-    s.check(wait_for("shown", main_shown, 3), "a left click on the tray icon shows it again")
+    s.check(eventually(main_shown), "a left click on the tray icon shows it again")
 
     before = set(visible_windows())
     click(icon, 3)
-    menu = [g for w, g in visible_windows().items() if w not in before and g["HEIGHT"] > 60]
-    s.check(len(menu) == 1, "a right click on the tray icon opens its menu")
+    s.check(eventually(lambda: len(new_windows(before, 60)) == 1),
+            "a right click on the tray icon opens its menu")
+    time.sleep(0.3)  # drawn
     if args.screenshots:
         os.makedirs(args.screenshots, exist_ok=True)
         s.run(["import", "-window", "root",
                os.path.join(args.screenshots, "x11-openbox-trayer.png")])
     s.run(["xdotool", "key", "Escape"])
-    time.sleep(0.5)
-    s.check(len(visible_windows()) == len(before), "Escape closes the menu")
+    s.check(eventually(lambda: not new_windows(before)), "Escape closes the menu")
 
     # Moves with each button; the window stays put once the button is up.
     functions_zone = zone(osk, "commands_zone", (216, 113))
@@ -117,7 +120,9 @@ def run_checks(s, args):
                "mousemove", str(start[0] + 50), str(start[1] + 30), "sleep", "0.3",
                "mouseup", str(button), "sleep", "0.3"])
         moved = visible_windows()[main_id]
-        s.run(["xdotool", "mousemove", "600", "440", "sleep", "0.5"])
+        s.run(["xdotool", "mousemove", "600", "440"])
+        # A window that still followed the pointer would now head for the corner.
+        eventually(lambda: visible_windows()[main_id]["X"] != moved["X"], 1.0)
         after = visible_windows()[main_id]
         s.check(moved["X"] - g["X"] >= 30 and moved["Y"] - g["Y"] >= 15,
                 f"a {name} drag moves the window by ({moved['X'] - g['X']}, "
@@ -126,15 +131,20 @@ def run_checks(s, args):
                 f"after the {name} button is released the window no longer follows")
         # The next click reaches the zone it is meant for.
         before = set(visible_windows())
-        click((after["X"] + functions_zone[0] + 10, after["Y"] + functions_zone[1] + 10))
-        opened = [w for w in visible_windows() if w not in before]
-        s.check(len(opened) == 1, f"after a {name} drag a click opens the functions window")
-        click((after["X"] + functions_zone[0] + 10, after["Y"] + functions_zone[1] + 10))
+        functions = (after["X"] + functions_zone[0] + 10, after["Y"] + functions_zone[1] + 10)
+        click(functions)
+        s.check(eventually(lambda: len(new_windows(before)) == 1),
+                f"after a {name} drag a click opens the functions window")
+        time.sleep(0.6)  # past the double-click time: a second click, not a double click
+        click(functions)
+        eventually(lambda: not new_windows(before))
 
     # Quitting from the tray menu ends the program and keeps its place.
+    before = set(visible_windows())
     click(icon, 3)
-    menu = [g for w, g in visible_windows().items() if g["HEIGHT"] > 60 and w != main_id]
+    menu = eventually(lambda: new_windows(before, 60))
     if menu:
+        time.sleep(0.3)
         m = menu[0]
         click((m["X"] + 30, m["Y"] + m["HEIGHT"] - 12))
     try:
