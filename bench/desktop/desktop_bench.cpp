@@ -115,6 +115,27 @@ void BM_KeyWithFullStack(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyWithFullStack)->Unit(benchmark::kMicrosecond);
 
+// The whole main window drawn once, five stack lines shown: opaque, as on X11 where the window
+// system blends, and painted at Transparency 125, as on Wayland.
+void BM_DrawMainWindow(benchmark::State& state) {
+    const bool painted = state.range(0) == 1;
+    MainWindow window(nullptr, painted ? OpacityMode::PaintedAlpha : OpacityMode::WindowOpacity);
+    window.ApplySkin(QImage(QStringLiteral(":/calculator/default_skin.bmp")), SkinDescription{});
+    window.SetStackText(
+        QStringLiteral("1.000000000000000\r\n-22.500000000000000\r\n"
+                       "3.141592653589793\r\n&&FF00\r\n'1011\r\n"));
+    window.SetEntryText(QStringLiteral("12345.678"));
+    window.ApplyOpacity(painted ? 125 : 255);
+    QImage target(window.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        target.fill(Qt::transparent);
+        window.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.SetLabel(painted ? "painted alpha 125" : "opaque");
+}
+BENCHMARK(BM_DrawMainWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
