@@ -8,6 +8,25 @@
 #include "zone_label.h"
 
 namespace ostrel::desktop {
+namespace {
+
+// The characters from start to end (-1: the end) of a text, as assistive technologies ask.
+QString TextRange(const QString& all, int startOffset, int endOffset) {
+    if (endOffset < 0 || endOffset > all.size()) {
+        endOffset = static_cast<int>(all.size());
+    }
+    startOffset = std::clamp(startOffset, 0, endOffset);
+    return all.mid(startOffset, endOffset - startOffset);
+}
+
+// The zones' texts are plain: one run without attributes.
+QString NoAttributes(int offset, int* startOffset, int* endOffset) {
+    *startOffset = offset;
+    *endOffset = offset;
+    return {};
+}
+
+}  // namespace
 
 ZoneAccessible::ZoneAccessible(ZoneLabel* zone) : QAccessibleWidget(zone) {}
 
@@ -79,12 +98,7 @@ void ZoneAccessible::selection(int, int* startOffset, int* endOffset) const {
 }
 
 QString ZoneAccessible::text(int startOffset, int endOffset) const {
-    const QString all = ReadText();
-    if (endOffset < 0 || endOffset > all.size()) {
-        endOffset = static_cast<int>(all.size());
-    }
-    startOffset = std::clamp(startOffset, 0, endOffset);
-    return all.mid(startOffset, endOffset - startOffset);
+    return TextRange(ReadText(), startOffset, endOffset);
 }
 
 int ZoneAccessible::characterCount() const {
@@ -101,9 +115,50 @@ int ZoneAccessible::offsetAtPoint(const QPoint&) const {
 }
 
 QString ZoneAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-    *startOffset = offset;
-    *endOffset = offset;
-    return {};
+    return NoAttributes(offset, startOffset, endOffset);
+}
+
+AnnouncerAccessible::AnnouncerAccessible(ZoneAnnouncer* announcer)
+    : QAccessibleWidget(announcer, QAccessible::StatusBar) {}
+
+const ZoneAnnouncer* AnnouncerAccessible::Announcer() const {
+    return static_cast<const ZoneAnnouncer*>(widget());
+}
+
+void* AnnouncerAccessible::interface_cast(QAccessible::InterfaceType t) {
+    if (t == QAccessible::TextInterface) {
+        return static_cast<QAccessibleTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(t);
+}
+
+void AnnouncerAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = 0;
+    if (selectionIndex == 0 && selectionCount() == 1) {
+        *startOffset = Announcer()->NewestStart();
+        *endOffset = characterCount();
+    }
+}
+
+int AnnouncerAccessible::selectionCount() const {
+    return Announcer()->Said().isEmpty() ? 0 : 1;
+}
+
+int AnnouncerAccessible::cursorPosition() const {
+    return characterCount();
+}
+
+QString AnnouncerAccessible::text(int startOffset, int endOffset) const {
+    return TextRange(Announcer()->Said(), startOffset, endOffset);
+}
+
+int AnnouncerAccessible::characterCount() const {
+    return static_cast<int>(Announcer()->Said().size());
+}
+
+QString AnnouncerAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+    return NoAttributes(offset, startOffset, endOffset);
 }
 
 void ReportTextChange(ZoneLabel* zone, const QStringList& before, const QStringList& after) {
@@ -132,7 +187,7 @@ QAccessibleInterface* CreateAccessible(const QString& className, QObject* object
     if (auto* announcer = qobject_cast<ZoneAnnouncer*>(object);
         announcer != nullptr &&
         className == QLatin1String(ZoneAnnouncer::staticMetaObject.className())) {
-        return new QAccessibleWidget(announcer, QAccessible::StatusBar);
+        return new AnnouncerAccessible(announcer);
     }
     // The pale bands behind groups of settings are groupings; as frames, screen readers would
     // take them for windows.

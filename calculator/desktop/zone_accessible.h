@@ -44,6 +44,35 @@ class ZoneAccessible : public QAccessibleWidget, public QAccessibleTextInterface
     QString ReadText() const;
 };
 
+class ZoneAnnouncer;
+
+// The status that speaks what each key changed: its text is the lines said so far, and the
+// newest line is selected, which is what makes Orca speak it when it is inserted.
+class AnnouncerAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit AnnouncerAccessible(ZoneAnnouncer* announcer);
+
+    void* interface_cast(QAccessible::InterfaceType t) override;
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override;
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override;
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override;
+    using QAccessibleWidget::text;
+    int characterCount() const override;
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+  private:
+    const ZoneAnnouncer* Announcer() const;
+};
+
 // Tells assistive technologies which lines of a text zone changed, as a line edit does: the
 // removed and inserted lines only, never the whole text again.
 void ReportTextChange(ZoneLabel* zone, const QStringList& before, const QStringList& after);

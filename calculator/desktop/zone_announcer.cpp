@@ -8,6 +8,12 @@
 #include "zone_label.h"
 
 namespace ostrel::desktop {
+namespace {
+
+// The oldest half is forgotten when the lines reach this many.
+constexpr int kMostLines = 200;
+
+}  // namespace
 
 void AnnouncementBuilder::Note(Change& change, const QStringList& before,
                                const QStringList& after) {
@@ -74,8 +80,8 @@ ZoneAnnouncer::ZoneAnnouncer(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(0, 0);
-    setAccessibleName(QStringLiteral("Ready"));
-    setAccessibleDescription(QStringLiteral("What the last key changed"));
+    setAccessibleName(QStringLiteral("Changes"));
+    setAccessibleDescription(QStringLiteral("What each key changed, newest last"));
 }
 
 void ZoneAnnouncer::WatchStack(ZoneLabel* zone) {
@@ -126,16 +132,27 @@ void ZoneAnnouncer::Announce() {
         builder_.ModeChanged(zone->toolTip());
     }
     changedModes_.clear();
-    QString text = builder_.Take();
+    const QString text = builder_.Take();
     if (text.isEmpty()) {
         return;
     }
-    // A screen reader stays silent when a name is set to what it already was ("5", Enter, "5",
-    // Enter): a trailing blank, which is not spoken, makes the second one new.
-    if (text == accessibleName()) {
-        text += QLatin1Char(' ');
+    if (lines_ >= kMostLines) {
+        qsizetype cut = 0;
+        for (int line = 0; line < kMostLines / 2; ++line) {
+            cut = said_.indexOf(QLatin1Char('\n'), cut) + 1;
+        }
+        const QString forgotten = said_.left(cut);
+        said_.remove(0, cut);
+        lines_ -= kMostLines / 2;
+        QAccessibleTextRemoveEvent removed(this, 0, forgotten);
+        QAccessible::updateAccessibility(&removed);
     }
-    setAccessibleName(text);
+    const QString line = text + QLatin1Char('\n');
+    newestStart_ = static_cast<int>(said_.size());
+    said_ += line;
+    ++lines_;
+    QAccessibleTextInsertEvent inserted(this, newestStart_, line);
+    QAccessible::updateAccessibility(&inserted);
 }
 
 }  // namespace ostrel::desktop

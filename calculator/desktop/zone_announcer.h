@@ -37,9 +37,11 @@ class AnnouncementBuilder {
     QString selection_;
 };
 
-// The main window's keyboard focus, invisible: a status whose name is what the last key
-// changed. Orca speaks a new name of the focused object, and only of that one, so the changes
-// of several zones reach the listener as one sentence, once, without the whole stack again.
+// The main window's keyboard focus, invisible: a status that keeps, one line each, what the keys
+// changed, newest last, and reports each new line as inserted text that is selected. Orca (43)
+// speaks text inserted into the focused object only for a cause it knows, such as selected
+// text; it cannot speak a new name from Qt 6.4, whose name-change events carry no text. So
+// the changes of several zones reach the listener as one line, once, not the whole stack again.
 class ZoneAnnouncer : public QWidget {
     Q_OBJECT
   public:
@@ -50,6 +52,10 @@ class ZoneAnnouncer : public QWidget {
     void WatchMode(ZoneLabel* zone);
     void WatchSelection(QListWidget* largeStackList);
 
+    // What was said, one line each ending in "\n", and where the newest line starts.
+    const QString& Said() const { return said_; }
+    int NewestStart() const { return newestStart_; }
+
   private:
     void Schedule();
     void Announce();
@@ -58,6 +64,9 @@ class ZoneAnnouncer : public QWidget {
     // Mode zones whose text changed; their tips, set after the text, are read when announcing.
     QList<ZoneLabel*> changedModes_;
     bool scheduled_ = false;
+    QString said_;
+    int newestStart_ = 0;
+    int lines_ = 0;
 };
 
 }  // namespace ostrel::desktop

@@ -18,6 +18,12 @@ os.mkdir(os.path.join(folder, "skins"))
 process, app = start_program([binary], "Ostrel")
 
 
+def said(status):
+    """The newest line of what the status has said."""
+    lines = text_of(status).rstrip("\n").split("\n")
+    return lines[-1]
+
+
 def window(name):
     return find(app, lambda o: o.name == name and o.getRoleName() in ("window", "frame"))
 
@@ -42,23 +48,26 @@ try:
     check_named(main, "main window")
 
     # A calculation typed with the keyboard, followed from the tree alone.
-    log = EventLog("object:text-changed:insert", "object:property-change:accessible-name")
+    log = EventLog("object:text-changed:insert")
     keys("1", "2", "Return")
     wait_for(lambda: text_of(stack) != "", what="the stack zone's text after 12 Enter")
     check(text_of(stack) == "12.000000000000000", f"stack reads {text_of(stack)!r} after 12 Enter")
     # What Enter said has arrived before the next key is counted.
-    wait_for(lambda: status.name.strip() == "12.000000000000000", what="12 to be spoken")
+    wait_for(lambda: said(status) == "12.000000000000000", what="12 to be spoken")
     wait_for(lambda: any(e[1] == "status bar" for e in log.events), what="the spoken 12")
     log.clear()
     keys("3", "plus")
-    wait_for(lambda: "addition" in status.name, what="the addition to be spoken")
+    wait_for(lambda: "addition" in said(status), what="the addition to be spoken")
     pump(0.3)
     check(text_of(stack) == "15.000000000000000",
           f"stack reads {text_of(stack)!r}, one line per item, after 3 +")
     check(text_of(entry) == "+    ...addition", f"input line reads {text_of(entry)!r}")
-    check(status.name.strip() == "15.000000000000000, +    ...addition",
-          f"the status says {status.name!r}")
-    spoken = [e for e in log.events if e[1] == "status bar"]
+    check(said(status) == "15.000000000000000, +    ...addition",
+          f"the status says {said(status)!r}")
+    selection = status.queryText().getSelection(0)
+    check(text_of(status)[selection[0]:selection[1]] == "15.000000000000000, +    ...addition\n",
+          "the newest line is selected, which makes Orca speak its insertion")
+    spoken = [e[3] for e in log.events if e[1] == "status bar"]
     check(len(spoken) == 1, f"one change spoken after 3 +, not {spoken}")
     stack_inserts = [e[3] for e in log.events if e[0].endswith("insert") and e[2] == "Stack"]
     check(all("12.0" not in text for text in stack_inserts),
@@ -74,10 +83,10 @@ try:
           f"the top item is the last line: {text_of(stack)!r}")
     # The arrow keys open the large stack window and select an item in it.
     keys("Up")
-    wait_for(lambda: "selected" in status.name, what="the selected item to be spoken")
+    wait_for(lambda: "selected" in said(status), what="the selected item to be spoken")
     check(window("Ostrel 3 - Large Stack") is not None, "Up shows the large stack window")
-    check(status.name.strip() == "selected 2 : 5.000000000000000",
-          f"the arrow key's selection is said: {status.name!r}")
+    check(said(status) == "selected 2 : 5.000000000000000",
+          f"the arrow key's selection is said: {said(status)!r}")
     keys("Escape")
     keys("ampersand")
     check(text_of(entry) == "&", f"a hexadecimal entry reads one '&': {text_of(entry)!r}")
