@@ -228,9 +228,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             case 14: {
-                // Many pushes at once, to reach the full stack quickly.
+                // A few pushes at once, or now and then enough to fill the stack. Every push
+                // rebuilds the whole large stack list, so filling costs the square of the depth;
+                // kept rare, it leaves the other runs fast.
                 const int n = input.Byte();
-                for (int i = 0; i < n; ++i) {
+                const int pushes = n >= 252 ? CalcStack::kCapacity : n % 8;
+                for (int i = 0; i < pushes; ++i) {
                     TypeCharacter(calculator, '\n');
                 }
                 break;

@@ -1,6 +1,7 @@
 #include "engine/calc_stack.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/calc_error.h"
 
@@ -150,19 +151,22 @@ std::string CalcStack::LargeStackRow(int i) const {
 
 void CalcStack::BuildLargeStackRow(int i, std::string& row) const {
     const StackItem& item = slots_[static_cast<std::size_t>(i)];
-    const std::string& t = item.Text;
-    const int number = count_ - i + 1;
-    row.assign("    :");
+    std::string_view t = item.Text;
+    // A hexadecimal text loses its first character, so that "&&" shows as one "&".
+    if (item.Kind == ItemKind::Hexadecimal && !t.empty()) {
+        t.remove_prefix(1);
+    }
+    // "nnnn :" then the text right-aligned in its column; the list is rebuilt on every change
+    // of the stack, so the row is written in two steps.
+    constexpr std::size_t kNumberWidth = 6;
+    const std::size_t pad = t.size() < kValueColumnWidth ? kValueColumnWidth - t.size() : 0;
+    row.assign(kNumberWidth + pad, ' ');
+    row[5] = ':';
     // The row number right-aligned in four characters (at most 300, so three digits).
-    for (int n = number, place = 3; n > 0 && place >= 0; n /= 10, --place) {
+    for (int n = count_ - i + 1, place = 3; n > 0 && place >= 0; n /= 10, --place) {
         row[static_cast<std::size_t>(place)] = static_cast<char>('0' + n % 10);
     }
-    row.insert(4, 1, ' ');
-    const bool hex = item.Kind == ItemKind::Hexadecimal && !t.empty();
-    // A hexadecimal text loses its first character, so that "&&" shows as one "&".
-    const std::size_t shown = hex ? t.size() - 1 : t.size();
-    row.append(shown < kValueColumnWidth ? kValueColumnWidth - shown : 0, ' ');
-    row.append(t, hex ? 1 : 0, std::string::npos);
+    row.append(t);
 }
 
 void CalcStack::FillLargeStackList() {

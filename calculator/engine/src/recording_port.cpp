@@ -5,26 +5,30 @@
 namespace ostrel::engine {
 
 void RecordingPort::ClearLargeStackList() {
-    rowCount_ = 0;
+    rowText_.clear();
+    rowEnds_.clear();
     largeStackSelected = -1;
 }
 
 void RecordingPort::AddLargeStackRow(const std::string& row) {
-    if (rowCount_ < rows_.size()) {
-        rows_[rowCount_] = row;
-    } else {
-        rows_.push_back(row);
-    }
-    ++rowCount_;
+    rowText_ += row;
+    rowEnds_.push_back(rowText_.size());
 }
 
 std::vector<std::string> RecordingPort::LargeStackRows() const {
-    return {rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(rowCount_)};
+    std::vector<std::string> rows;
+    rows.reserve(rowEnds_.size());
+    std::size_t start = 0;
+    for (const std::size_t end : rowEnds_) {
+        rows.push_back(rowText_.substr(start, end - start));
+        start = end;
+    }
+    return rows;
 }
 
 void RecordingPort::SelectLargeStackRow(int index) {
     // A list box ignores a selection outside its rows.
-    if (index >= 0 && static_cast<std::size_t>(index) < rowCount_) {
+    if (index >= 0 && static_cast<std::size_t>(index) < rowEnds_.size()) {
         largeStackSelected = index;
     }
 }

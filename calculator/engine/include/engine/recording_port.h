@@ -26,7 +26,7 @@ class RecordingPort : public WindowPort {
 
     // The rows of the large stack list, bottom item first.
     std::vector<std::string> LargeStackRows() const;
-    std::size_t LargeStackRowCount() const { return rowCount_; }
+    std::size_t LargeStackRowCount() const { return rowEnds_.size(); }
 
     void SetEntryZoneText(const std::string& text) override { entryZone = text; }
     void SetStackZoneText(const std::string& text) override { stackZone = text; }
@@ -46,9 +46,10 @@ class RecordingPort : public WindowPort {
     void WriteClipboardText(const std::string& text) override { clipboard = text; }
 
   private:
-    // Row strings are reused from one fill to the next, so refilling allocates nothing.
-    std::vector<std::string> rows_;
-    std::size_t rowCount_ = 0;
+    // The rows one after another, with where each ends: the list is refilled on every change
+    // of the stack, and refilling then allocates nothing once the buffer has grown.
+    std::string rowText_;
+    std::vector<std::size_t> rowEnds_;
 };
 
 }  // namespace ostrel::engine
