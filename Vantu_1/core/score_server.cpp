@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <exception>
 #include <optional>
 #include <vector>
 
@@ -34,44 +33,74 @@ std::optional<std::int32_t> ReadWholeNumber(std::string_view text, std::int64_t 
     return static_cast<std::int32_t>(value);
 }
 
-// A host name with an optional port; anything else could change the path or query of the
-// address handed to the browser.
-bool IsPlainHost(std::string_view host) {
-    if (host.empty() || host.size() > 253) {
+bool IsDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// 1 to 63 letters, digits and inner hyphens. "--" in the third and fourth places is kept for
+// encoded international names ("xn--"), which only a name decoder could check.
+bool IsHostLabel(std::string_view label) {
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') {
         return false;
     }
+    if (label.size() >= 4 && label.substr(2, 2) == "--") {
+        return false;
+    }
+    return std::all_of(label.begin(), label.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-';
+    });
+}
+
+std::vector<std::string_view> SplitLabels(std::string_view name) {
+    std::vector<std::string_view> labels;
+    std::size_t start = 0;
+    for (std::size_t dot = name.find('.'); dot != std::string_view::npos;
+         dot = name.find('.', start)) {
+        labels.push_back(name.substr(start, dot - start));
+        start = dot + 1;
+    }
+    labels.push_back(name.substr(start));
+    return labels;
+}
+
+// Four numbers 0..255 without leading zeros.
+bool IsIpv4Address(const std::vector<std::string_view>& labels) {
+    return labels.size() == 4 && std::all_of(labels.begin(), labels.end(), [](auto label) {
+               return IsDigits(label) && label.size() <= 3 &&
+                      (label.size() == 1 || label.front() != '0') &&
+                      ReadWholeNumber(label, 0, 255).has_value();
+           });
+}
+
+}  // namespace
+
+bool IsValidScoreHost(std::string_view host) {
     const std::size_t colon = host.find(':');
     const std::string_view name = host.substr(0, colon);
-    const bool nameOk = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '.' || c == '-';
-    });
-    if (!nameOk || name.front() == '-' || name.front() == '.') {
+    if (name.empty() || name.size() > 253) {
+        return false;
+    }
+    const std::vector<std::string_view> labels = SplitLabels(name);
+    if (!std::all_of(labels.begin(), labels.end(), IsHostLabel)) {
+        return false;
+    }
+    // A name whose last label is a number can only be an address.
+    if (IsDigits(labels.back()) && !IsIpv4Address(labels)) {
         return false;
     }
     if (colon == std::string_view::npos) {
         return true;
     }
-    return ReadWholeNumber(host.substr(colon + 1), 1, 65535).has_value() &&
-           host.substr(colon + 1).find_first_not_of("0123456789") == std::string_view::npos;
+    const std::string_view port = host.substr(colon + 1);
+    return IsDigits(port) && port.size() <= 5 && ReadWholeNumber(port, 1, 65535).has_value();
 }
 
-}  // namespace
-
-ScoreServerSettings ReadScoreServerSettings(const std::filesystem::path& path) {
+ScoreServerSettings ParseScoreServerSettings(const std::vector<std::string>& lines) {
     ScoreServerSettings settings;
-    std::optional<std::vector<ostrel::KeyValue>> pairs;
-    try {
-        pairs = ostrel::ReadKeyValueFile(path, ostrel::kSmallTextFileBound);
-    } catch (const std::exception&) {
-        return settings;
-    }
-    if (!pairs) {
-        return settings;
-    }
-    for (const ostrel::KeyValue& pair : *pairs) {
+    for (const ostrel::KeyValue& pair : ostrel::ParseKeyValueLines(lines)) {
         if (pair.key == "ScoreHost") {
-            if (IsPlainHost(pair.value)) {
+            if (IsValidScoreHost(pair.value)) {
                 settings.host = pair.value;
             }
         } else if (pair.key == "CheckModulus1") {
@@ -87,15 +116,23 @@ ScoreServerSettings ReadScoreServerSettings(const std::filesystem::path& path) {
     return settings;
 }
 
+ScoreServerSettings ReadScoreServerSettings(const std::filesystem::path& path) {
+    const auto lines = ostrel::ReadTextLines(path, ostrel::kSmallTextFileBound);
+    return lines ? ParseScoreServerSettings(*lines) : ScoreServerSettings{};
+}
+
+std::vector<std::string> FormatScoreServerLines(const ScoreServerSettings& settings) {
+    return {
+        "ScoreHost=" + settings.host,
+        "CheckModulus1=" + std::to_string(settings.modulus1),
+        "CheckModulus2=" + std::to_string(settings.modulus2),
+        "CheckOffset=" + std::to_string(settings.offset),
+    };
+}
+
 bool WriteScoreServerSettings(const std::filesystem::path& path,
                               const ScoreServerSettings& settings) {
-    return ostrel::WriteTextLinesCrLf(path,
-                                      {
-                                          "ScoreHost=" + settings.host,
-                                          "CheckModulus1=" + std::to_string(settings.modulus1),
-                                          "CheckModulus2=" + std::to_string(settings.modulus2),
-                                          "CheckOffset=" + std::to_string(settings.offset),
-                                      });
+    return ostrel::WriteTextLinesCrLf(path, FormatScoreServerLines(settings));
 }
 
 std::int32_t ScoreCheckNumber(std::string_view nickname, std::int32_t score,

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantu {
 
@@ -18,9 +19,21 @@ struct ScoreServerSettings {
     std::int32_t offset = 1000;     // K
 };
 
-// Reads the keys ScoreHost, CheckModulus1, CheckModulus2 and CheckOffset; a missing file, a
-// missing key or a value out of range keeps the built-in value of that key.
+// A host name by the usual rules, with an optional port from 1 to 65535: dot-separated labels
+// of 1 to 63 letters, digits and inner hyphens, at most 253 characters, no empty label. Nothing
+// else may reach the address, where it could change its path or query.
+bool IsValidScoreHost(std::string_view host);
+
+// The keys ScoreHost, CheckModulus1, CheckModulus2 and CheckOffset of the file's lines; a
+// missing key or a refused value keeps the built-in value of that key.
+ScoreServerSettings ParseScoreServerSettings(const std::vector<std::string>& lines);
+
+// ParseScoreServerSettings of the file's first 64 KiB; a missing or unreadable file gives the
+// built-in values.
 ScoreServerSettings ReadScoreServerSettings(const std::filesystem::path& path);
+
+// The four lines of the file, without line ends.
+std::vector<std::string> FormatScoreServerLines(const ScoreServerSettings& settings);
 
 // The file as shipped, holding the built-in values.
 bool WriteScoreServerSettings(const std::filesystem::path& path,

@@ -38,6 +38,56 @@ TEST(ScoreAddressTest, ThreeValuesWithoutKeysInOrder) {
                   std::to_string(ScoreCheckNumber("Zed-9", 0, other)));
 }
 
+TEST(ScoreHostTest, HostNamesFollowTheUsualRules) {
+    const std::string label63(63, 'a');
+    // 4 labels of 63 and 3 dots: 255 characters; one shorter label makes 253.
+    const std::string name253 =
+        label63 + "." + label63 + "." + label63 + "." + std::string(61, 'b');
+    const std::string accepted[] = {
+        "www.vantu.example", "localhost",          "x-y.example",  "a1.b2",
+        "scores.test:8080",  "127.0.0.1",          "10.0.0.255:1", "host:65535",
+        "UPPER.Example",     label63 + ".example", name253,        "xn.example",
+        "a-b-c.example:080",
+    };
+    for (const std::string& host : accepted) {
+        EXPECT_TRUE(IsValidScoreHost(host)) << host;
+    }
+    const std::string refused[] = {
+        "",
+        "w-",
+        "-w",
+        "a..b",
+        "a.-b",
+        "a-.b",
+        ".a",
+        "a.",
+        label63 + "a.example",
+        name253 + "b",
+        "a_b.example",
+        "a b",
+        "ab--cd.example",
+        "xn--zz.example",
+        "1.2.3",
+        "1.2.3.256",
+        "1.2.3.04",
+        "999",
+        "host:",
+        "host:0",
+        "host:65536",
+        "host:+80",
+        "host:8080:1",
+        "host:80a",
+        "h\tost",
+        "user@host",
+        "host/path",
+        "host?q",
+        "[::1]",
+    };
+    for (const std::string& host : refused) {
+        EXPECT_FALSE(IsValidScoreHost(host)) << host;
+    }
+}
+
 class ServerSettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -78,6 +128,9 @@ TEST_F(ServerSettingsTest, MissingFileOrBadValuesKeepTheBuiltInOnes) {
         "ScoreHost=-start.test\r\n",
         "ScoreHost=host:99999\r\n",
         "ScoreHost=host:+80\r\n",
+        "ScoreHost=w-\r\n",
+        "ScoreHost=a..b\r\n",
+        "ScoreHost=a.-b\r\n",
         "CheckModulus1=0\r\nCheckModulus2=-5\r\nCheckOffset=abc\r\n",
         "CheckModulus1=12x\r\nCheckModulus2=99999999999\r\nCheckOffset=\r\n",
         "checkmodulus1=7\r\n",

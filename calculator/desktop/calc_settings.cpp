@@ -6,6 +6,7 @@
 
 #include "common/key_value_file.h"
 #include "common/leading_number.h"
+#include "common/text_file.h"
 
 namespace ostrel::desktop {
 namespace {
@@ -57,7 +58,10 @@ void ApplySettingsLine(std::string_view key, std::string_view value, CalcSetting
     } else if (key == "ConfirmQuit") {
         settings.ConfirmQuit = ReadCheckValue(value);
     } else if (key == "SkinFile") {
-        settings.SkinFile = std::string(value);
+        // A tab or other control character could never be written back; the skin stays.
+        if (!HasControlCharacter(value)) {
+            settings.SkinFile = std::string(value);
+        }
     }
 }
 

@@ -55,7 +55,7 @@ class SettingsReadTarget {
 
 // Applies one key=value line to the settings. Unknown keys are ignored. Values the controls
 // could never produce are clamped into their ranges: check values into 0..2, Transparency
-// into 50..255, Decimals into 0..15.
+// into 50..255, Decimals into 0..15. A SkinFile holding a control character is ignored.
 void ApplySettingsLine(std::string_view key, std::string_view value, CalcSettings& settings,
                        SettingsReadTarget& target);
 

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "program_files.h"
 #include "version.h"
 #include "window_accessibility.h"
 #include "zone_label.h"
@@ -378,7 +379,12 @@ void CommandsWindow::ReadSkinsFolder(const QString& folder) {
     skins_->clear();
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.osk")}, QDir::Files,
                                                      QDir::Name | QDir::IgnoreCase);
-    skins_->addItems(files);
+    for (const QString& file : files) {
+        // A name the settings file could not hold is never offered.
+        if (IsStorableFileName(QDir(folder).filePath(file))) {
+            skins_->addItem(file);
+        }
+    }
     const auto matches = skins_->findItems(selected, Qt::MatchExactly);
     if (!matches.isEmpty()) {
         skins_->setCurrentItem(matches.first());

@@ -20,6 +20,10 @@ QString FromSettingsText(const std::string& text) {
     return QFile::decodeName(QByteArray::fromStdString(text));
 }
 
+bool IsStorableFileName(const QString& path) {
+    return !HasControlCharacter(QFile::encodeName(path).toStdString());
+}
+
 std::optional<std::vector<std::string>> ReadTextFile(const QString& path) {
     try {
         return ReadTextLines(ToPath(path), kSmallTextFileBound);

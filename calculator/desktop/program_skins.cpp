@@ -103,6 +103,9 @@ void OstrelProgram::ChangeSkin() {
         return;
     }
     const QString path = QDir(commands_->SkinsFolder()).filePath(item->text());
+    if (!IsStorableFileName(path)) {
+        return;
+    }
     settings_.SkinFile = QFile::encodeName(path).toStdString();
     LoadSkinDescription();
     ApplySkin();

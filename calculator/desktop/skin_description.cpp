@@ -9,43 +9,47 @@
 namespace ostrel::desktop {
 namespace {
 
+// Every colour and position key with its field, in the order the shipped descriptions use.
+template <typename Skin, typename Visit>
+void VisitSkinFields(Skin& skin, Visit visit) {
+    visit("stack_text_color_R", skin.StackTextColor.R);
+    visit("stack_text_color_G", skin.StackTextColor.G);
+    visit("stack_text_color_B", skin.StackTextColor.B);
+    visit("entry_zone_text_color_R", skin.EntryZoneTextColor.R);
+    visit("entry_zone_text_color_G", skin.EntryZoneTextColor.G);
+    visit("entry_zone_text_color_B", skin.EntryZoneTextColor.B);
+    visit("rad_deg_text_color_R", skin.RadDegTextColor.R);
+    visit("rad_deg_text_color_G", skin.RadDegTextColor.G);
+    visit("rad_deg_text_color_B", skin.RadDegTextColor.B);
+    visit("decimal_text_color_R", skin.DecimalTextColor.R);
+    visit("decimal_text_color_G", skin.DecimalTextColor.G);
+    visit("decimal_text_color_B", skin.DecimalTextColor.B);
+    visit("stack_x", skin.Stack.X);
+    visit("stack_y", skin.Stack.Y);
+    visit("entry_zone_x", skin.EntryZone.X);
+    visit("entry_zone_y", skin.EntryZone.Y);
+    visit("quit_zone_x", skin.QuitZone.X);
+    visit("quit_zone_y", skin.QuitZone.Y);
+    visit("rad_deg_zone_x", skin.RadDegZone.X);
+    visit("rad_deg_zone_y", skin.RadDegZone.Y);
+    visit("decimal_zone_x", skin.DecimalZone.X);
+    visit("decimal_zone_y", skin.DecimalZone.Y);
+    visit("ontop_zone_x", skin.OnTopZone.X);
+    visit("ontop_zone_y", skin.OnTopZone.Y);
+    visit("large_stack_zone_x", skin.LargeStackZone.X);
+    visit("large_stack_zone_y", skin.LargeStackZone.Y);
+    visit("commands_zone_x", skin.CommandsZone.X);
+    visit("commands_zone_y", skin.CommandsZone.Y);
+}
+
 std::int16_t* FieldOfKey(std::string_view key, SkinDescription& skin) {
-    const std::pair<std::string_view, std::int16_t*> fields[] = {
-        {"stack_text_color_R", &skin.StackTextColor.R},
-        {"stack_text_color_G", &skin.StackTextColor.G},
-        {"stack_text_color_B", &skin.StackTextColor.B},
-        {"entry_zone_text_color_R", &skin.EntryZoneTextColor.R},
-        {"entry_zone_text_color_G", &skin.EntryZoneTextColor.G},
-        {"entry_zone_text_color_B", &skin.EntryZoneTextColor.B},
-        {"rad_deg_text_color_R", &skin.RadDegTextColor.R},
-        {"rad_deg_text_color_G", &skin.RadDegTextColor.G},
-        {"rad_deg_text_color_B", &skin.RadDegTextColor.B},
-        {"decimal_text_color_R", &skin.DecimalTextColor.R},
-        {"decimal_text_color_G", &skin.DecimalTextColor.G},
-        {"decimal_text_color_B", &skin.DecimalTextColor.B},
-        {"stack_x", &skin.Stack.X},
-        {"stack_y", &skin.Stack.Y},
-        {"entry_zone_x", &skin.EntryZone.X},
-        {"entry_zone_y", &skin.EntryZone.Y},
-        {"quit_zone_x", &skin.QuitZone.X},
-        {"quit_zone_y", &skin.QuitZone.Y},
-        {"rad_deg_zone_x", &skin.RadDegZone.X},
-        {"rad_deg_zone_y", &skin.RadDegZone.Y},
-        {"decimal_zone_x", &skin.DecimalZone.X},
-        {"decimal_zone_y", &skin.DecimalZone.Y},
-        {"ontop_zone_x", &skin.OnTopZone.X},
-        {"ontop_zone_y", &skin.OnTopZone.Y},
-        {"large_stack_zone_x", &skin.LargeStackZone.X},
-        {"large_stack_zone_y", &skin.LargeStackZone.Y},
-        {"commands_zone_x", &skin.CommandsZone.X},
-        {"commands_zone_y", &skin.CommandsZone.Y},
-    };
-    for (const auto& [name, field] : fields) {
-        if (name == key) {
-            return field;
+    std::int16_t* found = nullptr;
+    VisitSkinFields(skin, [&](std::string_view name, std::int16_t& field) {
+        if (found == nullptr && name == key) {
+            found = &field;
         }
-    }
-    return nullptr;
+    });
+    return found;
 }
 
 }  // namespace
@@ -103,6 +107,16 @@ SkinReadResult ApplySkinLines(const std::vector<std::string>& lines,
 
 int ClampColorComponent(std::int16_t component) {
     return std::clamp<int>(component, 0, 255);
+}
+
+std::vector<std::string> FormatSkinDescriptionLines(const SkinDescription& skin,
+                                                    std::string_view bitmapFile) {
+    std::vector<std::string> lines;
+    lines.push_back("bitmap_file=" + std::string(bitmapFile));
+    VisitSkinFields(skin, [&](std::string_view name, std::int16_t value) {
+        lines.push_back(std::string(name) + "=" + std::to_string(value));
+    });
+    return lines;
 }
 
 }  // namespace ostrel::desktop

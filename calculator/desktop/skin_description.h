@@ -64,6 +64,11 @@ struct SkinReadResult {
 SkinReadResult ApplySkinLines(const std::vector<std::string>& lines,
                               const std::filesystem::path& skinsFolder, SkinDescription& skin);
 
+// The lines of a description that names bitmapFile and sets every colour and position, in the
+// form of the shipped descriptions (numbers without a leading blank).
+std::vector<std::string> FormatSkinDescriptionLines(const SkinDescription& skin,
+                                                    std::string_view bitmapFile);
+
 // A component above 255 counts as 255; a negative one as 0.
 int ClampColorComponent(std::int16_t component);
 

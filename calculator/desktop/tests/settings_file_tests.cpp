@@ -143,6 +143,16 @@ TEST(SettingsFileTest, SkinPathIsKeptCharacterForCharacter) {
     EXPECT_EQ(FormatSettingsLines(settings, 0, 0).back(), line);
 }
 
+TEST(SettingsFileTest, ASkinPathWithAControlCharacterIsIgnored) {
+    // Only a hand-edited file brings one in; it could never be written back.
+    for (const std::string& value :
+         {std::string("/skins/a\tb.osk"), std::string("\x1b[2J"), std::string("x\x7f.osk")}) {
+        EXPECT_EQ(Read({"SkinFile=/skins/amber.osk", "SkinFile=" + value}).SkinFile,
+                  "/skins/amber.osk")
+            << value;
+    }
+}
+
 TEST(SettingsFileTest, WritingThenReadingGivesEveryValueBack) {
     CalcSettings changed;
     changed.AlwaysOnTop = 2;

@@ -136,6 +136,30 @@ TEST_F(SkinTest, ChangeSkinWithNothingSelectedDoesNothing) {
     EXPECT_EQ(program_->Main()->StackZone()->x(), 17);
 }
 
+TEST_F(SkinTest, ASkinNameWithALineBreakIsNeverOfferedNorStored) {
+    // Stored in SkinFile, such a name would add a line "Decimals=3" to the settings file.
+    WriteLines(SkinPath("plain.osk"), {"stack_x=30"});
+    WriteLines(SkinPath(QStringLiteral("a\nDecimals=3.osk")), {"stack_x=40"});
+    WriteLines(SkinPath(QStringLiteral("tab\there.osk")), {"stack_x=50"});
+    StartProgram();
+    program_->ToggleFunctionsWindow();
+    QuietList* list = program_->Commands()->SkinList();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("plain.osk"));
+
+    // Even when such a name reaches the list, "Change skin" does not take it.
+    list->addItem(QStringLiteral("a\nDecimals=3.osk"));
+    list->setCurrentRow(1);
+    program_->Commands()->ChangeSkinButton()->click();
+    EXPECT_EQ(program_->Settings().SkinFile, "default");
+    EXPECT_EQ(program_->Main()->StackZone()->x(), 17);
+    program_->QuitProgram();
+    const std::vector<std::string> written = ReadLines(SettingsPath());
+    ASSERT_EQ(written.size(), 15u);
+    EXPECT_EQ(written[6], "Decimals= 15");
+    EXPECT_EQ(written.back(), "SkinFile=default");
+}
+
 TEST_F(SkinTest, ApplyingASkinWhileHiddenShowsTheCalculator) {
     WriteLines(SkinPath("a.osk"), {"stack_x=30"});
     StartProgram();

@@ -53,6 +53,24 @@ TEST(SkinDescriptionTest, AReadBitmapLineIsReportedEvenWhenRefused) {
     EXPECT_EQ(result.BitmapPath, kSkins / "round.bmp");
 }
 
+TEST(SkinDescriptionTest, WrittenDescriptionsReadBackWhole) {
+    SkinDescription skin;
+    skin.StackTextColor = {255, 176, 40};
+    skin.DecimalTextColor.B = 9;
+    skin.Stack = {-3, 50};
+    skin.CommandsZone = {216, 32767};
+    const std::vector<std::string> lines = FormatSkinDescriptionLines(skin, "sub/amber.bmp");
+    ASSERT_EQ(lines.size(), 29u);
+    EXPECT_EQ(lines[0], "bitmap_file=sub/amber.bmp");
+    EXPECT_EQ(lines[1], "stack_text_color_R=255");
+    EXPECT_EQ(lines[13], "stack_x=-3");
+
+    SkinDescription read;
+    const SkinReadResult result = ApplySkinLines(lines, kSkins, read);
+    EXPECT_EQ(read, skin);
+    EXPECT_EQ(result.BitmapPath, kSkins / "sub/amber.bmp");
+}
+
 TEST(SkinDescriptionTest, ColourComponentsAreClampedForDrawing) {
     EXPECT_EQ(ClampColorComponent(300), 255);
     EXPECT_EQ(ClampColorComponent(-5), 0);
