@@ -1,5 +1,10 @@
 // Feeds random key streams, clipboard texts and settings to the calculator engine and checks
 // its invariants after every step.
+//
+// Every push rebuilds the whole large stack list, so reaching the 300-item limit costs tens of
+// thousands of rows: built with OSTREL_FUZZ_FULL_STACK, each run starts from a stack filled to
+// one item short of the limit, and the plain build pushes only a few items at a time and stays
+// fast.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -150,6 +155,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.UpdateStackOnDecimal = static_cast<std::int16_t>(input.Byte() % 3);
     settings.EngineeringFormat = static_cast<std::int16_t>(input.Byte() % 3);
     calculator.ShowSettingsZones();
+#ifdef OSTREL_FUZZ_FULL_STACK
+    TypeCharacter(calculator, '1' + input.Byte() % 9);
+    for (int i = 1; i < CalcStack::kCapacity - 1; ++i) {
+        TypeCharacter(calculator, '\n');
+    }
+#endif
 
     int steps = 0;
     while (!input.Empty() && steps++ < 4000) {
@@ -228,11 +239,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             case 14: {
-                // A few pushes at once, or now and then enough to fill the stack. Every push
-                // rebuilds the whole large stack list, so filling costs the square of the depth;
-                // kept rare, it leaves the other runs fast.
-                const int n = input.Byte();
-                const int pushes = n >= 252 ? CalcStack::kCapacity : n % 8;
+                // A few pushes at once.
+                const int pushes = input.Byte() % 8;
                 for (int i = 0; i < pushes; ++i) {
                     TypeCharacter(calculator, '\n');
                 }

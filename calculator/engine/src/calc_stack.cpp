@@ -1,6 +1,7 @@
 #include "engine/calc_stack.h"
 
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "engine/calc_error.h"
@@ -156,17 +157,19 @@ void CalcStack::BuildLargeStackRow(int i, std::string& row) const {
     if (item.Kind == ItemKind::Hexadecimal && !t.empty()) {
         t.remove_prefix(1);
     }
-    // "nnnn :" then the text right-aligned in its column; the list is rebuilt on every change
-    // of the stack, so the row is written in two steps.
+    // "nnnn :" then the text right-aligned in its column. The list is rebuilt on every change
+    // of the stack, so the row is written in place into a buffer that keeps its size.
     constexpr std::size_t kNumberWidth = 6;
     const std::size_t pad = t.size() < kValueColumnWidth ? kValueColumnWidth - t.size() : 0;
-    row.assign(kNumberWidth + pad, ' ');
-    row[5] = ':';
+    row.resize(kNumberWidth + pad + t.size());
+    char* out = row.data();
+    std::memset(out, ' ', kNumberWidth + pad);
+    out[5] = ':';
     // The row number right-aligned in four characters (at most 300, so three digits).
     for (int n = count_ - i + 1, place = 3; n > 0 && place >= 0; n /= 10, --place) {
-        row[static_cast<std::size_t>(place)] = static_cast<char>('0' + n % 10);
+        out[place] = static_cast<char>('0' + n % 10);
     }
-    row.append(t);
+    std::memcpy(out + kNumberWidth + pad, t.data(), t.size());
 }
 
 void CalcStack::FillLargeStackList() {

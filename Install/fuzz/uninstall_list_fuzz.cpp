@@ -1,0 +1,45 @@
+// Parses random bytes as "uninstall.dat": a list is either refused with a reason or made of a
+// plain product name and normal full paths, its lines are those the shared line reader finds,
+// and the list written back reads as the same list.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text_file.h"
+#include "engine/uninstall_list_parse.h"
+#include "fuzz_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace ostrel;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const UninstallListParse parse = ParseUninstallList(bytes);
+    FuzzCheck(parse.List.has_value() == parse.Problem.empty(),
+              "a list is either read or refused with a reason");
+    if (!parse.List) {
+        return 0;
+    }
+    const UninstallList& list = *parse.List;
+    const std::vector<const std::string*> fields = {&list.ProductName, &list.InstallFolder,
+                                                    &list.DesktopFolder, &list.ProgramGroupFolder,
+                                                    &list.StartupFolder};
+    FuzzCheck(size <= kUninstallListMaxBytes, "a list file is at most 64 KiB");
+    FuzzCheck(IsPlainName(list.ProductName), "the product name is a plain name");
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        FuzzCheck(fields[i]->empty() || IsNormalAbsolutePath(*fields[i]),
+                  "the folders are empty or normal full paths");
+    }
+
+    std::vector<std::string> lines = SplitTextLines(bytes);
+    lines.resize(fields.size());
+    std::string written;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        FuzzCheck(*fields[i] == lines[i], "the list holds the first five lines of the file");
+        FuzzCheck(!HasControlCharacter(*fields[i]), "no line holds a control character");
+        written += *fields[i] + "\r\n";
+    }
+    const UninstallListParse again = ParseUninstallList(written);
+    FuzzCheck(again.List && *again.List == list, "the list written back reads the same");
+    return 0;
+}
