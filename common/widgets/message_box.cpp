@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QSpacerItem>
 
 namespace ostrel {
@@ -19,6 +20,14 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QStrin
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
         grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    // The picture says what kind of message it is; screen readers say it too.
+    if (auto* picture = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+        const char* kinds[] = {"", "Information", "Warning", "Error", "Question"};
+        const int kind = static_cast<int>(icon);
+        if (kind > 0 && kind < static_cast<int>(std::size(kinds))) {
+            picture->setAccessibleName(QString::fromLatin1(kinds[kind]));
+        }
     }
     return box;
 }
