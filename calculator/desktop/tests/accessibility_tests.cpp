@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QStringList>
+#include <QWidget>
 
 #include "line_changes.h"
 #include "zone_announcer.h"
+#include "zone_label.h"
 
 namespace ostrel::desktop {
 namespace {
@@ -96,6 +99,30 @@ TEST(ZoneAnnouncements, SayTheSelectedItemOnlyWhenTheStackStays) {
     push.StackChanged({"1"}, {"1", "7"});
     push.SelectionChanged(QStringLiteral("   1 :                7"));
     EXPECT_EQ(push.Take(), "7");
+}
+
+TEST(ZoneAnnouncer, SaysEachKeyOnceAsANewLineAndForgetsTheOldestHalf) {
+    QWidget window;
+    auto* stack = new ZoneLabel(&window);
+    auto* announcer = new ZoneAnnouncer(&window);
+    announcer->WatchStack(stack);
+
+    // Two changes within one turn of the event loop are one key: one line.
+    stack->SetZoneText(QStringLiteral("12\r\n"));
+    stack->SetZoneText(QStringLiteral("12\n3"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(announcer->Said(), "12, 3\n");
+    EXPECT_EQ(announcer->NewestStart(), 0);
+
+    for (int n = 0; n < 250; ++n) {
+        stack->SetZoneText(QString::number(n));
+        QCoreApplication::processEvents();
+    }
+    const QStringList lines = announcer->Said().split('\n', Qt::SkipEmptyParts);
+    EXPECT_LE(lines.size(), 200);
+    EXPECT_GE(lines.size(), 100);
+    EXPECT_EQ(lines.last(), "249");
+    EXPECT_EQ(announcer->Said().mid(announcer->NewestStart()), "249\n");
 }
 
 }  // namespace
