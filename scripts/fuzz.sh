@@ -18,9 +18,9 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
 cmake --build "$build" -j "$(nproc)" --target ostrel_fuzz_targets
 
 # A small quarantine keeps use-after-free checks within a run without touching hundreds of
-# megabytes of fresh pages; slow inputs are picked less often, so bursts that fill the
-# calculator's stack do not dominate.
-export ASAN_OPTIONS=quarantine_size_mb=16:detect_leaks=1
+# megabytes of fresh pages, and eight frames of each allocation's stack are enough for a report;
+# slow inputs are picked less often, so deep calculator stacks do not dominate.
+export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=8:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1
 failed=0
 printf '%-30s %10s %8s %8s %8s\n' target runs exec/s cov ft
