@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
+
+#include "common/replace_file.h"
 
 namespace ostrel {
 namespace {
@@ -102,31 +103,15 @@ bool WriteTextLinesCrLf(const std::filesystem::path& path, const std::vector<std
     if (std::any_of(lines.begin(), lines.end(), HasControlCharacter)) {
         return false;
     }
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        for (const std::string& line : lines) {
-            out << line << "\r\n";
-        }
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    using std::filesystem::perms;
+    return WriteFileReplacing(
+        path, text,
+        perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
 }
 
 }  // namespace ostrel

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/replace_file.h"
 #include "engine/install_context.h"
 #include "engine/uninstall_list.h"
 
@@ -99,44 +100,7 @@ struct FdCloser {
     }
 };
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// mkostemp creates with O_EXCL, so a link planted under the temporary name is never followed;
-// rename then replaces whatever stands at the target, a link included, instead of opening it.
-bool ReplaceWith(const fs::path& to, fs::perms mode, const std::function<bool(int)>& fill) {
-    std::string temporary =
-        (to.parent_path() / ("." + to.filename().string() + ".XXXXXX")).string();
-    FdCloser out{::mkostemp(temporary.data(), O_CLOEXEC)};
-    if (out.fd < 0) {
-        return false;
-    }
-    const bool written = fill(out.fd) && ::fchmod(out.fd, static_cast<mode_t>(mode)) == 0 &&
-                         ::close(std::exchange(out.fd, -1)) == 0;
-    if (!written || ::rename(temporary.c_str(), to.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
-
-bool WriteFileReplacing(const fs::path& to, std::string_view bytes, fs::perms mode) {
-    return ReplaceWith(to, mode, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
-}
 
 bool CopyReplacing(const fs::path& from, const fs::path& to) {
     FdCloser in{::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
@@ -144,7 +108,7 @@ bool CopyReplacing(const fs::path& from, const fs::path& to) {
     if (in.fd < 0 || ::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         return false;
     }
-    return ReplaceWith(to, static_cast<fs::perms>(info.st_mode & 07777), [&](int fd) {
+    return ReplaceFileWith(to, static_cast<fs::perms>(info.st_mode & 07777), [&](int fd) {
         std::array<char, 64 * 1024> buffer;
         for (;;) {
             const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
@@ -154,7 +118,7 @@ bool CopyReplacing(const fs::path& from, const fs::path& to) {
             if (got <= 0) {
                 return got == 0;
             }
-            if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(got))) {
+            if (!WriteAllToDescriptor(fd, buffer.data(), static_cast<std::size_t>(got))) {
                 return false;
             }
         }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/replace_file.h"
+
 namespace ostrel {
 
 // A regular file that is not hidden (no leading "."), as the engine's "plain file" checks want.
@@ -24,13 +26,8 @@ std::vector<std::string> ListPlainFiles(const std::filesystem::path& folder,
 // Case-insensitive wildcard match with "*" and "?".
 bool MatchesWildcard(const std::string& name, const std::string& pattern);
 
-// Writes the bytes under a fresh temporary name beside the target, then renames it over the
-// target: a link standing there is replaced, never written through, and a failed write leaves
-// the old file as it was. False when the file could not be written.
-bool WriteFileReplacing(const std::filesystem::path& to, std::string_view bytes,
-                        std::filesystem::perms mode);
-
-// Copies a file in the same way, with the source's permissions. False when the copy failed.
+// Copies a file as WriteFileReplacing writes one (a link at the target is replaced, never
+// written through), with the source's permissions. False when the copy failed.
 bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // A folder that exists, holds entries and is no earlier installation of this product in this

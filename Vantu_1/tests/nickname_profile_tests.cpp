@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -90,13 +92,25 @@ TEST_F(ProfileTest, WritingReplacesTheFileWithOneLine) {
     ASSERT_TRUE(WritePlayerProfile(path, "Zoe_9"));
     EXPECT_EQ(Bytes(), "Pseudo=Zoe_9\r\n");
     EXPECT_EQ(ReadPlayerProfile(path), "Zoe_9");
-    EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(ProfileTest, AFailedWriteReportsItAndKeepsTheOldFile) {
     EXPECT_FALSE(WritePlayerProfile(dir / "missing-folder" / kProfileFileName, "abc"));
     Write("Pseudo=keep\r\n");
-    fs::create_directory(path.string() + ".tmp");  // the temporary file cannot be made
-    EXPECT_FALSE(WritePlayerProfile(path, "abc"));
+    {
+        // A file size limit of one byte makes the write fail half way, as a full disk would.
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit tiny = old;
+        tiny.rlim_cur = 1;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        const bool written = WritePlayerProfile(path, "abc");
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(written);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     EXPECT_EQ(ReadPlayerProfile(path), "keep");
 }

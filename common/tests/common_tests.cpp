@@ -117,8 +117,26 @@ TEST_F(TempFolder, WritesCrLfAndReplacesTheOldFileWhole) {
     WriteRaw(path, "old content that is longer than the new one\r\n");
     ASSERT_TRUE(WriteTextLinesCrLf(path, {"A= 1", "B=x"}));
     EXPECT_EQ(ReadRaw(path), "A= 1\r\nB=x\r\n");
-    EXPECT_FALSE(fs::exists(folder_ / "out.ini.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
     EXPECT_FALSE(WriteTextLinesCrLf(folder_ / "no-such-folder" / "f.ini", {"x"}));
+}
+
+TEST_F(TempFolder, WritingReplacesLinksInsteadOfWritingThroughThem) {
+    // Links planted at the target and at the names a careless writer would use for its
+    // temporary file: the outside file behind each must survive byte for byte.
+    const fs::path outside = folder_ / "outside.txt";
+    WriteRaw(outside, "precious\n");
+    const fs::path path = folder_ / "out.ini";
+    fs::create_symlink(outside, path);
+    fs::create_symlink(outside, folder_ / "out.ini.tmp");
+    fs::create_symlink(outside, folder_ / ".out.ini.tmp");
+
+    ASSERT_TRUE(WriteTextLinesCrLf(path, {"A= 1"}));
+    EXPECT_EQ(ReadRaw(outside), "precious\n");
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(ReadRaw(path), "A= 1\r\n");
+    // Nothing but the planted names and the two files is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 4);
 }
 
 TEST_F(TempFolder, ALineWithAControlCharacterWritesNothing) {
