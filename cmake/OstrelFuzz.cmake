@@ -5,20 +5,22 @@ add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-re
 add_custom_target(ostrel_fuzz_targets)
 set_property(GLOBAL PROPERTY OSTREL_FUZZ_LIST "")
 
-# ostrel_add_fuzz_target(name source... LIBRARIES lib...), called from a fuzz folder; the seed
-# corpus is corpus/<name> in that folder.
+# ostrel_add_fuzz_target(name source... LIBRARIES lib... OPTIONS flag...), called from a fuzz
+# folder; the seed corpus is corpus/<name> in that folder, and OPTIONS are libFuzzer flags that
+# scripts/fuzz.sh passes to this target only.
 function(ostrel_add_fuzz_target name)
-    cmake_parse_arguments(FUZZ "" "" "LIBRARIES" ${ARGN})
+    cmake_parse_arguments(FUZZ "" "" "LIBRARIES;OPTIONS" ${ARGN})
     add_executable(${name} ${FUZZ_UNPARSED_ARGUMENTS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/common/fuzz)
     target_link_libraries(${name} PRIVATE ${FUZZ_LIBRARIES})
     add_dependencies(ostrel_fuzz_targets ${name})
+    list(JOIN FUZZ_OPTIONS " " options)
     set_property(GLOBAL APPEND PROPERTY OSTREL_FUZZ_LIST
-        "${name} $<TARGET_FILE:${name}> ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}")
+        "${name} $<TARGET_FILE:${name}> ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name} ${options}")
 endfunction()
 
-# One line per target: name, program, seed corpus folder.
+# One line per target: name, program, seed corpus folder, its own libFuzzer flags.
 function(ostrel_write_fuzz_list)
     get_property(entries GLOBAL PROPERTY OSTREL_FUZZ_LIST)
     list(JOIN entries "\n" text)

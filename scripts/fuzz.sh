@@ -24,13 +24,14 @@ export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=8:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1
 failed=0
 printf '%-30s %10s %8s %8s %8s\n' target runs exec/s cov ft
-while read -r name program seeds; do
+while read -r name program seeds options; do
     [ -n "$name" ] || continue
+    read -r -a flags <<<"${options:-}"
     work="$build/fuzz-run/$name"
     rm -rf "$work"
     mkdir -p "$work/corpus"
     if (cd "$work" && "$program" -max_total_time="$seconds" -print_final_stats=1 \
-        -entropic_scale_per_exec_time=1 -artifact_prefix="$work/" corpus "$seeds") \
+        -entropic_scale_per_exec_time=1 -artifact_prefix="$work/" "${flags[@]}" corpus "$seeds") \
         >"$work/log" 2>&1; then
         done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$work/log" | tail -1)
         runs=$(sed -nE 's/^#([0-9]+).*/\1/p' <<<"$done_line")

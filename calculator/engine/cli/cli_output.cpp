@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <string_view>
+#include <utility>
 
 #include "engine/calculator.h"
 #include "engine/recording_port.h"
@@ -33,7 +35,7 @@ void AppendRightAligned(std::string& out, const std::string& text) {
 }
 
 // Length of a valid UTF-8 sequence at text[i], or 0.
-std::size_t Utf8Length(const std::string& text, std::size_t i) {
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
     const auto lead = static_cast<unsigned char>(text[i]);
     std::size_t length = 0;
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -56,15 +58,25 @@ std::size_t Utf8Length(const std::string& text, std::size_t i) {
 
 class JsonWriter {
   public:
+    // One buffer of about the final size: growing it step by step costs more than writing it.
+    explicit JsonWriter(std::size_t expectedSize) { out_.reserve(expectedSize); }
+
     void Key(const char* name) {
         out_ += first_ ? "\n  \"" : ",\n  \"";
         first_ = false;
         out_ += name;
         out_ += "\": ";
     }
-    void String(const std::string& text) {
+    void String(std::string_view text) {
         out_ += '"';
         for (std::size_t i = 0; i < text.size(); ++i) {
+            // Plain characters go in as one run: the texts are mostly digits and spaces.
+            const std::size_t plain = PlainRunLength(text, i);
+            if (plain > 0) {
+                out_.append(text.substr(i, plain));
+                i += plain - 1;
+                continue;
+            }
             const auto c = static_cast<unsigned char>(text[i]);
             switch (c) {
                 case '"':
@@ -88,7 +100,7 @@ class JsonWriter {
                     } else if (c < 0x80) {
                         out_ += static_cast<char>(c);
                     } else if (const std::size_t n = Utf8Length(text, i); n > 0) {
-                        out_.append(text, i, n);
+                        out_.append(text.substr(i, n));
                         i += n - 1;
                     } else {
                         // A byte that is not UTF-8 is written as the character of that value.
@@ -106,10 +118,25 @@ class JsonWriter {
     }
     void Integer(long long value) { out_ += std::to_string(value); }
     void Bool(bool value) { out_ += value ? "true" : "false"; }
-    void Raw(const std::string& text) { out_ += text; }
-    std::string Finish() { return out_ + "\n}\n"; }
+    void Raw(std::string_view text) { out_ += text; }
+    std::string Finish() {
+        out_ += "\n}\n";
+        return std::move(out_);
+    }
 
   private:
+    static std::size_t PlainRunLength(std::string_view text, std::size_t from) {
+        std::size_t end = from;
+        while (end < text.size()) {
+            const auto c = static_cast<unsigned char>(text[end]);
+            if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+                break;
+            }
+            ++end;
+        }
+        return end - from;
+    }
+
     void Escape(unsigned char c) {
         static constexpr char kHex[] = "0123456789abcdef";
         out_ += "\\u00";
@@ -147,7 +174,7 @@ std::string ScreenText(const RecordingPort& port) {
 
 std::string StateJson(const Calculator& calculator, const RecordingPort& port) {
     const CalcStack& stack = calculator.Stack();
-    JsonWriter json;
+    JsonWriter json(1024 + 128 * static_cast<std::size_t>(stack.Count()));
     json.Key("entry_zone");
     json.String(port.entryZone);
     json.Key("stack_zone");
@@ -179,12 +206,12 @@ std::string StateJson(const Calculator& calculator, const RecordingPort& port) {
     json.Bool(stack.UndoAvailable());
     json.Key("large_stack_rows");
     json.Raw("[");
-    const std::vector<std::string> rows = port.LargeStackRows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::size_t rows = port.LargeStackRowCount();
+    for (std::size_t i = 0; i < rows; ++i) {
         json.Raw(i == 0 ? "\n    " : ",\n    ");
-        json.String(rows[i]);
+        json.String(port.LargeStackRow(i));
     }
-    json.Raw(rows.empty() ? "]" : "\n  ]");
+    json.Raw(rows == 0 ? "]" : "\n  ]");
     json.Key("large_stack_selected");
     json.Integer(port.largeStackSelected);
     json.Key("functions_row_selected");

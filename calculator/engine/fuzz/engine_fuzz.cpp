@@ -5,6 +5,10 @@
 // thousands of rows: built with OSTREL_FUZZ_FULL_STACK, each run starts from a stack filled to
 // one item short of the limit, and the plain build pushes only a few items at a time and stays
 // fast.
+//
+// A run reads at most kMaxKeys keys: every state is reached by a few dozen keys (a key pushes
+// up to seven items), and longer runs only repeat states at a higher cost per run. The targets'
+// -max_len keeps inputs near what that many keys read.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -140,6 +144,8 @@ class Input {
 constexpr std::string_view kUsefulCharacters =
     "0123456789.,&'+-*/%;abcdefghijklmnopqrstuvwxyz\n\b\x1b ABCFXZ<>";
 
+constexpr int kMaxKeys = 64;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -163,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #endif
 
     int steps = 0;
-    while (!input.Empty() && steps++ < 4000) {
+    while (!input.Empty() && steps++ < kMaxKeys) {
         const std::uint8_t op = input.Byte();
         switch (op % 16) {
             case 0:

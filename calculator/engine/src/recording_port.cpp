@@ -15,13 +15,16 @@ void RecordingPort::AddLargeStackRow(const std::string& row) {
     rowEnds_.push_back(rowText_.size());
 }
 
+std::string_view RecordingPort::LargeStackRow(std::size_t index) const {
+    const std::size_t start = index == 0 ? 0 : rowEnds_[index - 1];
+    return std::string_view(rowText_).substr(start, rowEnds_[index] - start);
+}
+
 std::vector<std::string> RecordingPort::LargeStackRows() const {
     std::vector<std::string> rows;
     rows.reserve(rowEnds_.size());
-    std::size_t start = 0;
-    for (const std::size_t end : rowEnds_) {
-        rows.push_back(rowText_.substr(start, end - start));
-        start = end;
+    for (std::size_t i = 0; i < rowEnds_.size(); ++i) {
+        rows.emplace_back(LargeStackRow(i));
     }
     return rows;
 }

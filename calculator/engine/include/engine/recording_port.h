@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/window_port.h"
@@ -27,6 +28,8 @@ class RecordingPort : public WindowPort {
     // The rows of the large stack list, bottom item first.
     std::vector<std::string> LargeStackRows() const;
     std::size_t LargeStackRowCount() const { return rowEnds_.size(); }
+    // One row without copying it; index below LargeStackRowCount().
+    std::string_view LargeStackRow(std::size_t index) const;
 
     void SetEntryZoneText(const std::string& text) override { entryZone = text; }
     void SetStackZoneText(const std::string& text) override { stackZone = text; }
