@@ -1,12 +1,12 @@
 # libFuzzer targets (clang only). Everything built in a fuzzing tree carries coverage, ASan and
-# UBSan; each target registers its seed corpus, and scripts/fuzz.sh runs them all in turn.
+# UBSan; each target registers its seed inputs, and scripts/fuzz.sh runs them all in turn.
 add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
     -fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/fuzz_coverage_ignorelist.txt)
 add_custom_target(ostrel_fuzz_targets)
 set_property(GLOBAL PROPERTY OSTREL_FUZZ_LIST "")
 
 # ostrel_add_fuzz_target(name source... LIBRARIES lib... OPTIONS flag...), called from a fuzz
-# folder; the seed corpus is corpus/<name> in that folder, and OPTIONS are libFuzzer flags that
+# folder; its seed inputs sit in corpus/<name> there, and OPTIONS are libFuzzer flags that
 # scripts/fuzz.sh passes to this target only.
 function(ostrel_add_fuzz_target name)
     cmake_parse_arguments(FUZZ "" "" "LIBRARIES;OPTIONS" ${ARGN})
@@ -20,7 +20,7 @@ function(ostrel_add_fuzz_target name)
         "${name} $<TARGET_FILE:${name}> ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name} ${options}")
 endfunction()
 
-# One line per target: name, program, seed corpus folder, its own libFuzzer flags.
+# One line per target: name, program, folder of seed inputs, its own libFuzzer flags.
 function(ostrel_write_fuzz_list)
     get_property(entries GLOBAL PROPERTY OSTREL_FUZZ_LIST)
     list(JOIN entries "\n" text)
