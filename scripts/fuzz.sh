@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target with clang and runs each for a bounded time from its seed
-# corpus in the repository. Prints executions per second and coverage of every target; a finding
+# inputs kept in the repository. Prints executions per second and coverage of every target; a finding
 # fails with its reproducer printed. FUZZ_SECONDS sets the time per target (default 20).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
