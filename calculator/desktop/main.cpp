@@ -1,4 +1,5 @@
 #include <QDir>
+#include <cstdio>
 
 #include "ostrel_application.h"
 #include "ostrel_program.h"
@@ -12,9 +13,16 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Claimed before the slow start, so that starts at the same moment leave one calculator.
     SingleInstance instance(SingleInstance::DefaultSocketPath());
-    if (instance.AskRunningToShow()) {
-        return 0;
+    switch (instance.ClaimOrShowRunning()) {
+        case SingleInstance::Claim::Claimed:
+            break;
+        case SingleInstance::Claim::Shown:
+            return 0;
+        case SingleInstance::Claim::Unanswered:
+            std::fputs("Ostrel: the calculator already running does not answer\n", stderr);
+            return 0;
     }
 
     OstrelProgram::Options options;
@@ -34,6 +42,5 @@ int main(int argc, char** argv) {
                      [&program] { program.WriteSettings(); });
     QObject::connect(&instance, &SingleInstance::showRequested, &program,
                      [&program] { program.ShowAllWindows(); });
-    instance.Listen();
     return app.exec();
 }

@@ -22,10 +22,12 @@
 #include "large_stack_window.h"
 #include "main_window.h"
 #include "main_window_accessibility.h"
+#include "picker_placement.h"
 #include "pickers.h"
 #include "program_files.h"
 #include "settings_location.h"
 #include "tray_icon.h"
+#include "window_activation.h"
 #include "zone_label.h"
 
 #ifndef OSTREL_WEB_ADDRESS
@@ -283,16 +285,12 @@ void OstrelProgram::EnsurePickers() {
 // ---- Windows shown and hidden ----
 
 void OstrelProgram::ShowAllWindows() {
-    main_->show();
-    main_->raise();
-    main_->activateWindow();
+    BringWindowBack(main_);
     if (flags_.FunctionsWindowOpen) {
-        EnsureCommandsWindow()->show();
-        commands_->raise();
+        BringWindowBack(EnsureCommandsWindow());
     }
     if (flags_.LargeStackWindowOpen) {
-        EnsureLargeStackWindow()->show();
-        largeStack_->raise();
+        BringWindowBack(EnsureLargeStackWindow());
     }
 }
 
@@ -353,19 +351,16 @@ void OstrelProgram::ToggleLargeStackWindow() {
 void OstrelProgram::ShowFunctionsWindowFromTray() {
     EnsureCommandsWindow()->ReadSkinsFolder(SkinsFolder());
     RefreshSettingsControls();
-    commands_->show();
-    commands_->raise();
-    commands_->activateWindow();
+    BringWindowBack(commands_);
     flags_.FunctionsWindowOpen = true;
 }
 
 void OstrelProgram::ShowLargeStackWindowFromTray() {
-    EnsureLargeStackWindow()->show();
-    largeStack_->raise();
+    BringWindowBack(EnsureLargeStackWindow());
 }
 
 void OstrelProgram::PlacePicker(Picker* picker, QWidget* zone) {
-    picker->move(main_->x() + zone->x(), main_->y() + zone->y() + kPickerDrop);
+    PlacePickerUnderZone(picker, main_, zone, kPickerDrop);
 }
 
 void OstrelProgram::ClosePicker(Picker* picker) {

@@ -27,9 +27,11 @@ void OstrelProgram::SetOnTopHint(QWidget* window, bool on) {
         // Telling the window system directly keeps the window shown and shaped; the widget only
         // has to remember the new flags.
         window->overrideWindowFlags(flags);
-        if (QWindow* handle = window->windowHandle()) {
-            handle->setFlags(flags);
-        }
+    }
+    // Told again even when unchanged here: the window system may have dropped the on-top state.
+    QWindow* handle = window->windowHandle();
+    if (handle != nullptr && (on || handle->flags() != flags)) {
+        handle->setFlags(flags);
     }
     if (on && window->isVisible()) {
         window->raise();

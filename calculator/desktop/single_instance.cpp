@@ -1,6 +1,7 @@
 #include "single_instance.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -10,12 +11,17 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace ostrel::desktop {
 namespace {
 
 constexpr char kShowRequest[] = "show\n";
+// How often a start that lost the claim looks again for the calculator that won it.
+constexpr std::chrono::milliseconds kRetryInterval(20);
 
 // Plain local sockets keep the network library, and its start-up cost, out of the program.
 bool SocketAddress(const QString& path, sockaddr_un& address) {
@@ -55,6 +61,10 @@ SingleInstance::~SingleInstance() {
         ::close(listener_);
         ::unlink(QFile::encodeName(socketPath_).constData());
     }
+    // Released last: the next calculator finds no socket of this one left behind.
+    if (lock_ >= 0) {
+        ::close(lock_);
+    }
 }
 
 QString SingleInstance::DefaultSocketPath() {
@@ -62,6 +72,46 @@ QString SingleInstance::DefaultSocketPath() {
     // has none.
     return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
         .filePath(QStringLiteral("ostrel-calculator"));
+}
+
+SingleInstance::Claim SingleInstance::ClaimOrShowRunning(std::chrono::milliseconds patience) {
+    const QByteArray lockPath = QFile::encodeName(socketPath_ + QStringLiteral(".lock"));
+    lock_ = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock_ < 0) {
+        // Without a lock there is nothing to agree on: the socket alone decides, as far as it can.
+        if (AskRunningToShow()) {
+            return Claim::Shown;
+        }
+        Listen();
+        return Claim::Claimed;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        if (TryLock()) {
+            if (!Listen()) {
+                std::fprintf(stderr, "Ostrel: later starts cannot reach this calculator at %s\n",
+                             QFile::encodeName(socketPath_).constData());
+            }
+            return Claim::Claimed;
+        }
+        // The winner listens right after taking the lock; until then its socket is missing or
+        // left by an earlier run.
+        if (AskRunningToShow()) {
+            return Claim::Shown;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return Claim::Unanswered;
+        }
+        std::this_thread::sleep_for(kRetryInterval);
+    }
+}
+
+bool SingleInstance::TryLock() {
+    int result = 0;
+    do {
+        result = ::flock(lock_, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
 }
 
 bool SingleInstance::AskRunningToShow() {
@@ -84,15 +134,14 @@ bool SingleInstance::Listen() {
     if (listener_ < 0) {
         return false;
     }
+    // Only the holder of the lock gets here: a socket file left at the path belongs to a
+    // calculator that ended without removing it.
+    ::unlink(address.sun_path);
     const mode_t oldMask = ::umask(0077);
-    bool bound = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    if (!bound && ConnectTo(socketPath_) < 0) {
-        // Left by a calculator that ended without removing it: nobody answers, so it can go.
-        ::unlink(address.sun_path);
-        bound = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
+    const bool bound =
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::umask(oldMask);
-    if (!bound || ::listen(listener_, 4) != 0) {
+    if (!bound || ::listen(listener_, SOMAXCONN) != 0) {
         ::close(listener_);
         listener_ = -1;
         return false;

@@ -1,14 +1,18 @@
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
+#include <utility>
 
 #include "commands_window.h"
 #include "large_stack_window.h"
@@ -589,12 +593,114 @@ TEST_F(ProgramTest, APickerLeftAloneHidesItselfAndChangesNothing) {
     EXPECT_FALSE(program_->Flags().OnTop);
 }
 
+// As the manual says: the Decimal page's options apply to the numbers stored from then on; the
+// items on the stack are shown again only with the next change of decimal places.
+TEST_F(ProgramTest, DecimalOptionsApplyToNewNumbersAndToTheStackAtTheNextPlacesChange) {
+    WriteLines(SettingsPath(), {"Decimals= 2"});
+    StartProgram();
+    Type(program_->Main(), "1500");
+    Key(program_->Main(), Qt::Key_Return);
+    const std::string engineering = program_->Calculator().Stack().GetTop().Text;
+    ASSERT_NE(engineering.find("E+3"), std::string::npos) << engineering;
+    Key(program_->Main(), Qt::Key_F1);
+    program_->Commands()->EngineeringBox()->click();
+    ASSERT_EQ(program_->Calculator().Settings().EngineeringFormat, 0);
+    EXPECT_EQ(program_->Calculator().Stack().GetTop().Text, engineering) << "kept as it was";
+    Type(program_->Main(), "1500");
+    Key(program_->Main(), Qt::Key_Return);
+    EXPECT_EQ(program_->Calculator().Stack().GetTop().Text.find('E'), std::string::npos);
+    EXPECT_TRUE(Text(program_->Main()->StackZone()).contains(QStringLiteral("E+3")));
+    program_->ToggleDecimalsPicker();
+    program_->ChooseDecimalPlaces(12);  // 3 places
+    EXPECT_FALSE(Text(program_->Main()->StackZone()).contains(QStringLiteral("E")))
+        << "shown again";
+}
+
+// The window system can drop the main window's on-top state while a picker, itself on top, is
+// open; closing the picker by a choice or its zone tells the window system again, its timer does
+// not, and a calculator that is not on top is left so.
 TEST_F(ProgramTest, ClosingAPickerKeepsTheCalculatorOnTop) {
     StartProgram();
+    QWindow* handle = program_->Main()->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const auto dropOnTop = [&] { handle->setFlags(handle->flags() & ~Qt::WindowStaysOnTopHint); };
+    const auto onTop = [&] { return handle->flags().testFlag(Qt::WindowStaysOnTopHint); };
+
     program_->ToggleAnglePicker();
+    dropOnTop();
     program_->ToggleAnglePicker();
     EXPECT_FALSE(program_->AnglePicker()->isVisible());
-    EXPECT_TRUE(program_->Main()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(onTop()) << "closed by its zone";
+
+    program_->ToggleDecimalsPicker();
+    dropOnTop();
+    program_->ChooseDecimalPlaces(3);
+    EXPECT_FALSE(program_->DecimalPicker()->isVisible());
+    EXPECT_TRUE(onTop()) << "closed by a choice";
+
+    program_->ToggleDecimalsPicker();
+    dropOnTop();
+    program_->DecimalPicker()->Timer()->setInterval(1);
+    program_->DecimalPicker()->Timer()->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !program_->DecimalPicker()->isVisible(); }));
+    EXPECT_FALSE(onTop()) << "closed by its timer";
+
+    program_->ClearAlwaysOnTop();
+    program_->ToggleAnglePicker();
+    program_->ToggleAnglePicker();
+    EXPECT_FALSE(onTop()) << "a calculator not on top";
+}
+
+// "Show desktop" or Iconify leaves the windows minimized; whatever shows the calculator brings
+// back each window that should show.
+TEST_F(ProgramTest, ShowingBringsMinimizedWindowsBack) {
+    WriteLines(SettingsPath(), {"ShowFunctionWindow= 1"});
+    StartProgram();
+    Key(program_->Main(), Qt::Key_F2);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"tray left click", [&] { program_->HandleTrayMessage(kTrayLeftUp); }},
+        {"Show Calc or a second start", [&] { program_->ShowAllWindows(); }},
+    };
+    for (const auto& [name, show] : ways) {
+        for (QWidget* window :
+             {static_cast<QWidget*>(program_->Main()), static_cast<QWidget*>(program_->Commands()),
+              static_cast<QWidget*>(program_->LargeStack())}) {
+            window->showMinimized();
+        }
+        show();
+        for (QWidget* window :
+             {static_cast<QWidget*>(program_->Main()), static_cast<QWidget*>(program_->Commands()),
+              static_cast<QWidget*>(program_->LargeStack())}) {
+            EXPECT_TRUE(window->isVisible()) << name << ": " << window->objectName().toStdString();
+            EXPECT_FALSE(window->isMinimized())
+                << name << ": " << window->objectName().toStdString();
+        }
+    }
+}
+
+// A place saved on a screen that is gone brings the calculator back onto a screen; a place
+// partly on the screen is kept.
+TEST_F(ProgramTest, AWindowSavedOffTheScreensComesBackOntoOne) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QPoint saved;
+        bool kept;
+    } cases[] = {
+        {{screen.right() + 3000, screen.bottom() + 2000}, false},
+        {{-5000, 40}, false},
+        {{40, -3000}, false},
+        {{screen.right() - 100, screen.bottom() - 60}, true},
+    };
+    for (const auto& c : cases) {
+        WriteLines(SettingsPath(), {"WindowPositionX= " + std::to_string(c.saved.x()),
+                                    "WindowPositionY= " + std::to_string(c.saved.y())});
+        StartProgram();
+        const QRect window = program_->Main()->frameGeometry();
+        EXPECT_TRUE(screen.intersects(window.adjusted(8, 8, -8, -8)))
+            << c.saved.x() << "," << c.saved.y();
+        EXPECT_EQ(program_->Main()->pos() == c.saved, c.kept) << c.saved.x() << "," << c.saved.y();
+        program_.reset();
+    }
 }
 
 }  // namespace

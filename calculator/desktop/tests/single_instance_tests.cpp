@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -8,24 +10,69 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "single_instance.h"
 
 namespace ostrel::desktop {
 namespace {
 
+using Claim = SingleInstance::Claim;
+using std::chrono::milliseconds;
+
+int OpenDescriptors() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size());
+}
+
 TEST(SingleInstanceTest, ASecondStartAsksTheRunningOneToShow) {
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath("calc");
-    SingleInstance second(path);
-    EXPECT_FALSE(second.AskRunningToShow());  // nobody running yet
-
     SingleInstance first(path);
-    ASSERT_TRUE(first.Listen());
+    ASSERT_EQ(first.ClaimOrShowRunning(), Claim::Claimed);
     QSignalSpy shown(&first, &SingleInstance::showRequested);
-    EXPECT_TRUE(second.AskRunningToShow());
+    SingleInstance second(path);
+    EXPECT_EQ(second.ClaimOrShowRunning(), Claim::Shown);
     EXPECT_TRUE(shown.wait(2000));
     EXPECT_EQ(shown.count(), 1);
+}
+
+TEST(SingleInstanceTest, OfManyStartsExactlyOneClaimsAndTheOthersShowIt) {
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("calc");
+    std::vector<std::unique_ptr<SingleInstance>> starts;
+    int claimed = 0;
+    int shownCount = 0;
+    SingleInstance* winner = nullptr;
+    for (int i = 0; i < 8; ++i) {
+        starts.push_back(std::make_unique<SingleInstance>(path));
+        const Claim claim = starts.back()->ClaimOrShowRunning(milliseconds(500));
+        claimed += claim == Claim::Claimed ? 1 : 0;
+        shownCount += claim == Claim::Shown ? 1 : 0;
+        if (claim == Claim::Claimed) {
+            winner = starts.back().get();
+        }
+    }
+    EXPECT_EQ(claimed, 1);
+    EXPECT_EQ(shownCount, 7);
+    ASSERT_NE(winner, nullptr);
+    QSignalSpy shown(winner, &SingleInstance::showRequested);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.count() == 7; }, 2000));
+}
+
+TEST(SingleInstanceTest, AStartWaitsForTheWinnerThatIsNotListeningYet) {
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("calc");
+    // The lock is taken by a start that has not made its socket yet.
+    const int lock = ::open(QFile::encodeName(path + ".lock").constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    SingleInstance waiting(path);
+    EXPECT_EQ(waiting.ClaimOrShowRunning(milliseconds(200)), Claim::Unanswered);
+    // Once the winner ends, the next start takes over.
+    ::close(lock);
+    SingleInstance next(path);
+    EXPECT_EQ(next.ClaimOrShowRunning(milliseconds(200)), Claim::Claimed);
 }
 
 TEST(SingleInstanceTest, ASocketLeftByACrashIsTakenOver) {
@@ -42,11 +89,25 @@ TEST(SingleInstanceTest, ASocketLeftByACrashIsTakenOver) {
         ::close(stale);
     }
     SingleInstance running(path);
-    ASSERT_TRUE(running.Listen());
+    ASSERT_EQ(running.ClaimOrShowRunning(milliseconds(200)), Claim::Claimed);
     QSignalSpy shown(&running, &SingleInstance::showRequested);
     SingleInstance later(path);
-    EXPECT_TRUE(later.AskRunningToShow());
+    EXPECT_EQ(later.ClaimOrShowRunning(milliseconds(200)), Claim::Shown);
     EXPECT_TRUE(shown.wait(2000));
+}
+
+TEST(SingleInstanceTest, StartsThatShowTheRunningOneLeaveNoDescriptorOpen) {
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("calc");
+    SingleInstance running(path);
+    ASSERT_EQ(running.ClaimOrShowRunning(), Claim::Claimed);
+    const int before = OpenDescriptors();
+    for (int i = 0; i < 20; ++i) {
+        SingleInstance later(path);
+        EXPECT_EQ(later.ClaimOrShowRunning(milliseconds(200)), Claim::Shown);
+    }
+    QTest::qWait(50);  // the running one accepts and closes each request
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 }  // namespace

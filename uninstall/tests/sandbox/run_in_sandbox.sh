@@ -5,28 +5,13 @@
 #   run_in_sandbox.sh TESTS INSTALL UNINSTALL [test arguments...]
 # Exit status 77 (a skip for CTest) where no such namespace can be made.
 set -euo pipefail
-
-skip() {
-    echo "SKIPPED: $*" >&2
-    exit 77
-}
+# shellcheck source=../../../scripts/sandbox/private_namespace.sh
+source "$(dirname "$0")/../../../scripts/sandbox/private_namespace.sh"
 nobody=65534
 
 if [ "${1:-}" != --inside ]; then
     [ $# -ge 3 ] || { echo "usage: $0 TESTS INSTALL UNINSTALL [test arguments...]" >&2; exit 64; }
-    [ "$(id -u)" = 0 ] || skip "the attack tests need root to make a private mount namespace" \
-        "(unshare -m) with every other mount read-only; run them as root, as CI does"
-    for tool in unshare setpriv mount; do
-        command -v "$tool" >/dev/null || skip "$tool is missing (util-linux)"
-    done
-    unshare -m --propagation private true 2>/dev/null ||
-        skip "unshare -m is not permitted here (no CAP_SYS_ADMIN, e.g. in an unprivileged container)"
-    root=$(mktemp -d /tmp/ostrel-sandbox.XXXXXX)
-    # The namespace and its mounts end with the inner shell; only then is the folder removed.
-    trap 'rm -rf --one-file-system "$root"' EXIT
-    status=0
-    unshare -m --propagation private "$0" --inside "$root" "$@" || status=$?
-    exit "$status"
+    sandbox_run_inside "$0" "$@"
 fi
 
 shift
@@ -44,21 +29,7 @@ echo "a file on another file system" >"$root/prepared/tmpfs/Ostrel/data/keep"
 echo "a file behind a bind mount" >"$root/prepared/bind-source/keep"
 mount --bind "$root/prepared/bind-source" "$root/prepared/bind/Ostrel/data"
 
-# Every other mount read-only; one that cannot be made so stops the run.
-mapfile -t points < <(awk '{ print $5 }' /proc/self/mountinfo)
-for point in "${points[@]}"; do
-    point=${point//\\040/ }
-    case "$point" in "$root" | "$root"/*) continue ;; esac
-    [ -d "$point" ] || [ -f "$point" ] || continue
-    mount -o remount,bind,ro "$point" 2>/dev/null ||
-        findmnt -rno OPTIONS --mountpoint "$point" | grep -qE '(^|,)ro(,|$)' ||
-        skip "cannot make $point read-only in the private namespace"
-done
-probe="/ostrel-sandbox-probe.$$"
-if touch "$probe" 2>/dev/null; then
-    rm -f "$probe"
-    skip "/ is still writable in the private namespace"
-fi
+sandbox_make_other_mounts_read_only "$root"
 touch "$root/probe" && rm "$root/probe"
 
 mkdir -p "$root/bin"

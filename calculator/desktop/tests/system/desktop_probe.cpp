@@ -1,5 +1,6 @@
 // Looks at what a desktop shows, for the system tests: the X shape of a window, colours of a
-// screenshot, where a skin sits in it and how it is blended, and the root window's colour.
+// screenshot, where a skin sits in it and how it is blended, what changed between two
+// screenshots, and the root window's colour.
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
@@ -203,6 +204,35 @@ int Locate(const QStringList& args) {
     return best.x() < 0 ? 1 : 0;
 }
 
+// changed BEFORE AFTER [x,y,w,h]: the bounding box x,y,w,h of the pixels that differ between
+// two screenshots, within the rectangle when one is given; nothing when none does.
+int Changed(const QStringList& args) {
+    const QImage before = Load(args[0]);
+    const QImage after = Load(args[1]);
+    if (before.size() != after.size()) {
+        return 2;
+    }
+    QRect area = after.rect();
+    if (args.size() > 2) {
+        const QStringList r = args[2].split(QLatin1Char(','));
+        area &=
+            QRect(r.value(0).toInt(), r.value(1).toInt(), r.value(2).toInt(), r.value(3).toInt());
+    }
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    if (!box.isNull()) {
+        Out() << box.x() << ',' << box.y() << ',' << box.width() << ',' << box.height();
+    }
+    Out() << Qt::endl;
+    return 0;
+}
+
 // crop FILE OUT x,y,w,h: saves part of a screenshot.
 int Crop(const QStringList& args) {
     const QStringList r = args[2].split(QLatin1Char(','));
@@ -230,7 +260,7 @@ int main(int argc, char** argv) {
     const Command commands[] = {{"shape", 1, Shape},   {"root-colour", 1, RootColour},
                                 {"pixels", 1, Pixels}, {"count", 2, Count},
                                 {"hole", 1, Hole},     {"locate", 4, Locate},
-                                {"crop", 3, Crop}};
+                                {"crop", 3, Crop},     {"changed", 2, Changed}};
     for (const Command& c : commands) {
         if (command == QLatin1String(c.name) && args.size() >= c.arguments) {
             return c.run(args);

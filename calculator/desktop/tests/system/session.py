@@ -133,6 +133,7 @@ def run_test(name, tools, run_checks):
     parser.add_argument("--program", required=True, help="the Ostrel program")
     parser.add_argument("--probe", required=True, help="the ostrel_desktop_probe tool")
     parser.add_argument("--skins", required=True, help="the shipped skins folder")
+    parser.add_argument("--picker-driver", help="the ostrel_picker_driver tool")
     parser.add_argument("--screenshots", help="where to keep the screenshots for the README")
     args = parser.parse_args()
     need(*tools)

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """The calculator on Wayland (weston, headless, pixman): the skin cut to its outline with no key
-colour left on screen, the desktop seen through a hole, Transparency 125 blended, and nothing
-said on the console."""
+colour left on screen, the desktop seen through a hole, Transparency 125 blended, the pickers
+under their zones, a second start that shows the running calculator, and nothing said on the
+console."""
 
 import glob
 import os
+import re
 import signal
+import subprocess
 import time
 
-from session import run_test, wait_for
+from session import eventually, run_test, wait_for
 
 WIDTH, HEIGHT = 640, 480
 
@@ -81,22 +84,80 @@ def run_checks(s, args):
     s.check(len(opaque) != 2 or opaque[0] != f"{at[0]},{at[1]}" or int(opaque[1]) > 500,
             "at Transparency 125 the skin is not drawn opaque")
 
-    # The other windows and a second start that brings the running calculator back.
+    # The pickers: popups of the main window that the compositor puts under their zones.
+    osk = open(os.path.join(args.skins, "lagoon.osk"), encoding="latin-1").read()
+
+    def zone(name):
+        return tuple(int(re.search(rf"^{name}_{axis}=\s*(-?\d+)", osk, re.M).group(1))
+                     for axis in "xy")
+
+    with open(os.path.join(folder, "ostrel.ini"), "w", newline="") as ini:
+        ini.write("SkinFile=" + os.path.join(folder, "skins", "lagoon.osk") +
+                  "\r\nConfirmQuit= 0\r\nTransparency= 255\r\n")
+    driver = s.start([args.picker_driver, folder], stdin=subprocess.PIPE)
+
+    def located():
+        shot = screenshot()
+        out = probe("locate", shot, skin_bmp, desktop, "255").split()
+        return (shot, tuple(int(v) for v in out[0].split(","))) if (
+            len(out) == 2 and int(out[1]) <= 30) else None
+
+    shown, at = wait_for("the calculator with its pickers", located, timeout=15, step=0.3)
+    # Around the calculator only: the panel's clock changes on its own.
+    around = f"{at[0] - 40},{at[1] - 40},{400},{340}"
+    for name, size in (("decimal_zone", (97, 211)), ("rad_deg_zone", (57, 30))):
+        which = "decimal" if name == "decimal_zone" else "angle"
+        driver.stdin.write(f"{which}\n".encode())
+        driver.stdin.flush()
+        time.sleep(1.0)
+        box = probe("changed", shown, screenshot(), around).split()
+        place = tuple(int(v) for v in box[0].split(",")) if box else None
+        want = (at[0] + zone(name)[0], at[1] + zone(name)[1] + 14, *size)
+        s.check(place is not None and all(abs(a - b) <= 2 for a, b in zip(place, want)),
+                f"the {which} picker opens under its zone: {place}, wanted {want}")
+        driver.stdin.write(f"{which}\n".encode())
+        driver.stdin.flush()
+        time.sleep(1.0)
+        s.check(probe("changed", shown, screenshot(), around) == "", f"the {which} picker closes")
+    driver.stdin.close()
+    driver.wait(timeout=10)
+
+    # A second start brings back the running calculator, which started hidden in the tray, and
+    # ends with 0.
     with open(os.path.join(folder, "ostrel.ini"), "a", newline="") as ini:
-        ini.write("ShowFunctionWindow= 1\r\n")
+        ini.write("HideWindows= 1\r\n")
     program = os.path.join(folder, "Ostrel")
-    with open(os.path.join(s.folder, "console-windows.txt"), "w+") as console:
+    with open(os.path.join(s.folder, "console-second-start.txt"), "w+") as console:
         calculator = s.start([program], stdout=console, stderr=console)
         time.sleep(2)
-        s.start([program], stdout=console, stderr=console).wait(timeout=10)
-        time.sleep(1)
+        s.check(located() is None, "started hidden, the calculator is not on screen")
+        second = s.start([program], stdout=console, stderr=console)
+        try:
+            code = second.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            code = None
+        s.check(code == 0, f"a second start ends with 0 ({code})")
+        s.check(bool(eventually(located, timeout=10, step=0.3)),
+                "a second start shows the running calculator")
+        s.check(calculator.poll() is None, "the first calculator still runs")
         calculator.send_signal(signal.SIGTERM)
         calculator.wait(timeout=10)
         console.seek(0)
         said = console.read().strip()
-    s.check(said == "", "the Functions and Settings window and a second start say nothing" +
-            (": " + said if said else ""))
+    s.check(said == "", "a second start says nothing" + (": " + said if said else ""))
 
+    # The other windows.
+    with open(os.path.join(folder, "ostrel.ini"), "a", newline="") as ini:
+        ini.write("HideWindows= 0\r\nShowFunctionWindow= 1\r\n")
+    with open(os.path.join(s.folder, "console-windows.txt"), "w+") as console:
+        calculator = s.start([program], stdout=console, stderr=console)
+        time.sleep(2)
+        calculator.send_signal(signal.SIGTERM)
+        calculator.wait(timeout=10)
+        console.seek(0)
+        said = console.read().strip()
+    s.check(said == "", "the Functions and Settings window says nothing" +
+            (": " + said if said else ""))
 
 if __name__ == "__main__":
     run_test("ostrel-wayland", ("weston", "weston-screenshooter"), run_checks)

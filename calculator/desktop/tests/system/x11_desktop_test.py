@@ -43,7 +43,19 @@ def run_checks(s, args):
     folder = s.program_folder(args.program, args.skins,
                               ["SkinFile=@SKINS@/lagoon.osk", "ConfirmQuit= 0",
                                "WindowPositionX= 120", "WindowPositionY= 140"])
-    calculator = s.start([os.path.join(folder, "Ostrel")])
+    # Starts at the same moment (a double-clicked menu entry, autostart racing the user) leave
+    # one calculator: the others bring it back and end.
+    program = os.path.join(folder, "Ostrel")
+    starts = [s.start([program]) for _ in range(6)]
+    ended = lambda: [p for p in starts if p.poll() is not None]
+    wait_for("the later starts to end", lambda: len(ended()) >= 5, timeout=20)
+    time.sleep(0.5)
+    running = [p for p in starts if p.poll() is None]
+    s.check(len(running) == 1, f"of 6 starts at once {len(running)} calculator(s) run")
+    s.check(all(p.returncode == 0 for p in ended()),
+            "the starts that found it running end with 0: "
+            f"{[p.returncode for p in ended()]}")
+    calculator = running[0] if running else starts[0]
 
     def visible_windows():
         out = s.run(["xdotool", "search", "--onlyvisible", "--class", "Ostrel"], False)
@@ -95,6 +107,69 @@ def run_checks(s, args):
     click(icon)
     s.check(eventually(main_shown), "a left click on the tray icon shows it again")
 
+    def open_tray_menu():
+        before = set(visible_windows())
+        click(icon, 3)
+        return eventually(lambda: new_windows(before, 60))
+
+    def show_calc():
+        menu = open_tray_menu()
+        if menu:
+            time.sleep(0.3)
+            # "Show Calc" is the first of the four entries.
+            click((menu[0]["X"] + 30, menu[0]["Y"] + menu[0]["HEIGHT"] // 8))
+
+    # A minimized calculator comes back: Iconify, then "Show desktop" with the Functions and
+    # Settings window open as well, then a second start.
+    s.run(["xdotool", "windowminimize", main_id])
+    s.check(eventually(lambda: not main_shown()), "Iconify minimizes the calculator")
+    click(icon)
+    s.check(eventually(main_shown), "after Iconify a left click on the tray icon shows it")
+    commands_zone = zone(osk, "commands_zone", (216, 113))
+    g = visible_windows()[main_id]
+    before = set(visible_windows())
+    click((g["X"] + commands_zone[0] + 10, g["Y"] + commands_zone[1] + 10))
+    functions_id = eventually(lambda: next(
+        (w for w in visible_windows() if w not in before), None))
+    s.check(functions_id is not None, "the functions zone opens the Functions and Settings window")
+    s.run(["xdotool", "key", "super+d"])
+    s.check(eventually(lambda: not main_shown() and functions_id not in visible_windows()),
+            "Show desktop minimizes both windows")
+    show_calc()
+    s.check(eventually(lambda: main_shown() and functions_id in visible_windows()),
+            "after Show desktop \"Show Calc\" brings both windows back")
+    active = s.run(["xdotool", "getactivewindow"], False)
+    s.check(active in (main_id, functions_id), "a calculator window is the active window")
+    g = visible_windows()[main_id]
+    click((g["X"] + commands_zone[0] + 10, g["Y"] + commands_zone[1] + 10))
+    eventually(lambda: functions_id not in visible_windows())
+    s.run(["xdotool", "windowminimize", main_id])
+    eventually(lambda: not main_shown())
+    second = s.start([program])
+    try:
+        code = second.wait(timeout=15)
+    except Exception:
+        code = None
+    s.check(code == 0, f"a second start ends with 0 ({code})")
+    s.check(eventually(main_shown), "a second start brings the minimized calculator back")
+    s.check(calculator.poll() is None, "the first calculator still runs")
+
+    # The pickers open under their zones.
+    for name, default, size in (("decimal_zone", (262, 74), (97, 211)),
+                                ("rad_deg_zone", (262, 50), (57, 30))):
+        g = visible_windows()[main_id]
+        at = zone(osk, name, default)
+        before = set(visible_windows())
+        click((g["X"] + at[0] + 5, g["Y"] + at[1] + 5))
+        opened = eventually(lambda: new_windows(before))
+        where = (opened[0]["X"] - g["X"], opened[0]["Y"] - g["Y"]) if opened else None
+        s.check(opened and (opened[0]["WIDTH"], opened[0]["HEIGHT"]) == size
+                and where == (at[0], at[1] + 14),
+                f"the {name} picker opens under its zone at {where}")
+        time.sleep(0.6)  # past the double-click time
+        click((g["X"] + at[0] + 5, g["Y"] + at[1] + 5))
+        s.check(eventually(lambda: not new_windows(before)), f"its zone closes the {name} picker")
+
     before = set(visible_windows())
     click(icon, 3)
     s.check(eventually(lambda: len(new_windows(before, 60)) == 1),
@@ -108,7 +183,7 @@ def run_checks(s, args):
     s.check(eventually(lambda: not new_windows(before)), "Escape closes the menu")
 
     # Moves with each button; the window stays put once the button is up.
-    functions_zone = zone(osk, "commands_zone", (216, 113))
+    functions_zone = commands_zone
     stack_zone = zone(osk, "stack", (17, 50))
     for button, name in ((1, "left"), (2, "middle"), (3, "right")):
         g = visible_windows()[main_id]

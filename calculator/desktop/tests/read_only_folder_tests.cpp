@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "common/text_file.h"
+#include "main_window.h"
+#include "ostrel_program.h"
+#include "settings_location.h"
+
+namespace ostrel::desktop {
+namespace {
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A program folder that really refuses writes: a read-only mount made by
+// sandbox/run_with_read_only_folder.sh, which holds the settings shipped with the program.
+TEST(ReadOnlyProgramFolderTest, SettingsAreReadBesideTheProgramAndWrittenInTheUserFolder) {
+    const QString programFolder = qEnvironmentVariable("OSTREL_READ_ONLY_PROGRAM_FOLDER");
+    if (programFolder.isEmpty()) {
+        GTEST_SKIP() << "needs the read-only folder of sandbox/run_with_read_only_folder.sh";
+    }
+    const QString shipped = QDir(programFolder).filePath(QStringLiteral("ostrel.ini"));
+    QFile probe(QDir(programFolder).filePath(QStringLiteral("probe")));
+    ASSERT_FALSE(probe.open(QIODevice::WriteOnly)) << "the program folder can be written";
+    const QByteArray shippedBefore = Contents(shipped);
+    ASSERT_FALSE(shippedBefore.isEmpty());
+
+    QTemporaryDir home;
+    const QString userFolder = QDir(home.path()).filePath(QStringLiteral("Ostrel"));
+    const QString userFile = QDir(userFolder).filePath(QStringLiteral("ostrel.ini"));
+    const SettingsLocation location = FindSettingsLocation(programFolder, userFolder);
+    EXPECT_EQ(location.ReadPath, shipped);
+    EXPECT_EQ(location.WritePath, userFile);
+
+    int ends = 0;
+    OstrelProgram::Options options;
+    options.ProgramFolder = programFolder;
+    options.UserSettingsFolder = userFolder;
+    options.UseTray = false;
+    options.ConfirmQuit = [] { return true; };
+    options.EndProgram = [&ends] { ++ends; };
+    options.OpenUrl = [](const QUrl&) {};
+    {
+        OstrelProgram program(options);
+        program.Start();
+        EXPECT_EQ(program.Calculator().Settings().Decimals, 7) << "read from beside the program";
+        program.Main()->move(30, 20);
+        program.QuitProgram();
+        ASSERT_EQ(ends, 1);
+    }
+    EXPECT_EQ(Contents(shipped), shippedBefore);
+    const std::vector<std::string> written =
+        ReadTextLines(userFile.toStdString(), kSmallTextFileBound)
+            .value_or(std::vector<std::string>{});
+    ASSERT_EQ(written.size(), 15u) << "the user's copy is written";
+    EXPECT_EQ(written[0], "WindowPositionX= 30");
+    EXPECT_EQ(written[6], "Decimals= 7");
+
+    // From now on the user's copy is the one read.
+    ASSERT_TRUE(WriteTextLinesCrLf(userFile.toStdString(), {"Decimals= 4", "ConfirmQuit= 0"}));
+    OstrelProgram next(options);
+    next.Start();
+    EXPECT_EQ(next.Calculator().Settings().Decimals, 4);
+}
+
+}  // namespace
+}  // namespace ostrel::desktop
