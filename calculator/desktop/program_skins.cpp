@@ -15,6 +15,7 @@
 #include "main_window.h"
 #include "program_files.h"
 #include "skin_bitmap.h"
+#include "x11_window_manager.h"
 
 namespace ostrel::desktop {
 
@@ -28,13 +29,16 @@ void OstrelProgram::SetOnTopHint(QWidget* window, bool on) {
         // has to remember the new flags.
         window->overrideWindowFlags(flags);
     }
-    // Told again even when unchanged here: the window system may have dropped the on-top state.
+    // Compared with the native window, which can have been told otherwise behind the widget.
     QWindow* handle = window->windowHandle();
-    if (handle != nullptr && (on || handle->flags() != flags)) {
+    if (handle != nullptr && handle->flags() != flags) {
         handle->setFlags(flags);
     }
     if (on && window->isVisible()) {
         window->raise();
+        // The toolkit tells the window manager only of changes; the window manager may have
+        // dropped the state since.
+        RequestKeepAbove(*window);
     }
 }
 

@@ -1,6 +1,6 @@
 // Looks at what a desktop shows, for the system tests: the X shape of a window, colours of a
 // screenshot, where a skin sits in it and how it is blended, what changed between two
-// screenshots, and the root window's colour.
+// screenshots, the root window's colour, and a window's state as the window manager keeps it.
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
@@ -72,6 +72,29 @@ int RootColour(const QStringList& args) {
     const Window root = DefaultRootWindow(display);
     XSetWindowBackground(display, root, colour.rgb() & 0xffffff);
     XClearWindow(display, root);
+    XFlush(display);
+    XCloseDisplay(display);
+    return 0;
+}
+
+// wm-state WINDOW add|remove STATE: asks the window manager to change a _NET_WM_STATE of the
+// window, as its window menu does (STATE such as _NET_WM_STATE_ABOVE).
+int WmState(const QStringList& args) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return 2;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::strtoul(args[0].toLatin1().constData(), nullptr, 0);
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = args[1] == QLatin1String("add") ? 1 : 0;
+    event.xclient.data.l[1] =
+        static_cast<long>(XInternAtom(display, args[2].toLatin1().constData(), False));
+    event.xclient.data.l[3] = 2;  // a direct user action
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
     XCloseDisplay(display);
     return 0;
@@ -257,10 +280,11 @@ int main(int argc, char** argv) {
         int arguments;
         int (*run)(const QStringList&);
     };
-    const Command commands[] = {{"shape", 1, Shape},   {"root-colour", 1, RootColour},
-                                {"pixels", 1, Pixels}, {"count", 2, Count},
-                                {"hole", 1, Hole},     {"locate", 4, Locate},
-                                {"crop", 3, Crop},     {"changed", 2, Changed}};
+    const Command commands[] = {{"shape", 1, Shape},     {"root-colour", 1, RootColour},
+                                {"pixels", 1, Pixels},   {"count", 2, Count},
+                                {"hole", 1, Hole},       {"locate", 4, Locate},
+                                {"crop", 3, Crop},       {"changed", 2, Changed},
+                                {"wm-state", 3, WmState}};
     for (const Command& c : commands) {
         if (command == QLatin1String(c.name) && args.size() >= c.arguments) {
             return c.run(args);

@@ -170,6 +170,23 @@ def run_checks(s, args):
         click((g["X"] + at[0] + 5, g["Y"] + at[1] + 5))
         s.check(eventually(lambda: not new_windows(before)), f"its zone closes the {name} picker")
 
+    # Closing a picker puts the calculator back on top, should the window manager have dropped
+    # that state (its window menu can).
+    def on_top():
+        return "_NET_WM_STATE_ABOVE" in s.run(["xprop", "-id", main_id, "_NET_WM_STATE"], False)
+
+    s.check(on_top(), "the calculator starts on top")
+    g = visible_windows()[main_id]
+    at = zone(osk, "decimal_zone", (262, 74))
+    before = set(visible_windows())
+    click((g["X"] + at[0] + 5, g["Y"] + at[1] + 5))
+    eventually(lambda: new_windows(before))
+    probe("wm-state", main_id, "remove", "_NET_WM_STATE_ABOVE")
+    s.check(eventually(lambda: not on_top()), "the window manager drops the on-top state")
+    time.sleep(0.6)
+    click((g["X"] + at[0] + 5, g["Y"] + at[1] + 5))
+    s.check(eventually(on_top), "closing the picker by its zone puts the calculator on top again")
+
     before = set(visible_windows())
     click(icon, 3)
     s.check(eventually(lambda: len(new_windows(before, 60)) == 1),
