@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     options.ProgramFolder = QCoreApplication::applicationDirPath();
     options.UserSettingsFolder = UserSettingsFolder();
     OstrelProgram program(options);
+    // Starts made while this one was starting are answered once it is up.
+    QObject::connect(&instance, &SingleInstance::showRequested, &program,
+                     [&program] { program.ShowAllWindows(); });
     app.SetKeyHook([&program](QWidget* receiver, QKeyEvent* event) {
         program.RouteKeyPress(receiver, event);
     });
@@ -40,7 +43,5 @@ int main(int argc, char** argv) {
                      [&program] { program.EndProgramNow(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &program,
                      [&program] { program.WriteSettings(); });
-    QObject::connect(&instance, &SingleInstance::showRequested, &program,
-                     [&program] { program.ShowAllWindows(); });
     return app.exec();
 }

@@ -31,4 +31,4 @@ exec setpriv --reuid="$nobody" --regid="$nobody" --clear-groups --inh-caps=-all 
     env -i PATH=/usr/bin:/bin LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen HOME="$root/home" \
     TMPDIR="$root/tmp" XDG_RUNTIME_DIR="$root/runtime" \
     OSTREL_READ_ONLY_PROGRAM_FOLDER="$root/Ostrel" \
-    "$root/bin/$(basename "$tests")" --gtest_filter='ReadOnlyProgramFolderTest.*'
+    "$root/bin/$(basename "$tests")"

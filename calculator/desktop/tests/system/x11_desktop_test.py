@@ -46,12 +46,12 @@ def run_checks(s, args):
     # Starts at the same moment (a double-clicked menu entry, autostart racing the user) leave
     # one calculator: the others bring it back and end.
     program = os.path.join(folder, "Ostrel")
-    starts = [s.start([program]) for _ in range(6)]
+    starts = [s.start([program]) for _ in range(10)]
     ended = lambda: [p for p in starts if p.poll() is not None]
-    wait_for("the later starts to end", lambda: len(ended()) >= 5, timeout=20)
+    wait_for("the later starts to end", lambda: len(ended()) >= 9, timeout=30)
     time.sleep(0.5)
     running = [p for p in starts if p.poll() is None]
-    s.check(len(running) == 1, f"of 6 starts at once {len(running)} calculator(s) run")
+    s.check(len(running) == 1, f"of 10 starts at once {len(running)} calculator(s) run")
     s.check(all(p.returncode == 0 for p in ended()),
             "the starts that found it running end with 0: "
             f"{[p.returncode for p in ended()]}")
