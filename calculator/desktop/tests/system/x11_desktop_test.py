@@ -48,14 +48,19 @@ def run_checks(s, args):
     program = os.path.join(folder, "Ostrel")
     starts = [s.start([program]) for _ in range(10)]
     ended = lambda: [p for p in starts if p.poll() is not None]
-    wait_for("the later starts to end", lambda: len(ended()) >= 9, timeout=30)
+    eventually(lambda: len(ended()) >= 9, timeout=30)
     time.sleep(0.5)
     running = [p for p in starts if p.poll() is None]
     s.check(len(running) == 1, f"of 10 starts at once {len(running)} calculator(s) run")
     s.check(all(p.returncode == 0 for p in ended()),
             "the starts that found it running end with 0: "
             f"{[p.returncode for p in ended()]}")
-    calculator = running[0] if running else starts[0]
+    if not running:
+        raise AssertionError("no calculator runs")
+    calculator = running[0]
+    for extra in running[1:]:  # the rest of the test needs one calculator
+        extra.terminate()
+        extra.wait(timeout=10)
 
     def visible_windows():
         out = s.run(["xdotool", "search", "--onlyvisible", "--class", "Ostrel"], False)
