@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <random>
 
-#include "large_stack_window.h"
-#include "main_window.h"
-#include "ostrel_application.h"
-#include "ostrel_program.h"
-#include "window_region.h"
+#include "app/ostrel_application.h"
+#include "app/ostrel_program.h"
+#include "skin/window_region.h"
+#include "windows/large_stack_window.h"
+#include "windows/main_window.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "calc_settings.h"
 #include "common/text_file.h"
+#include "files/calc_settings.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "common/key_value_file.h"
 #include "common/text_file.h"
+#include "files/skin_description.h"
 #include "fuzz_check.h"
-#include "skin_description.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "window_region.h"
+#include "skin/window_region.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "line_changes.h"
-#include "zone_announcer.h"
-#include "zone_label.h"
+#include "accessibility/line_changes.h"
+#include "accessibility/zone_announcer.h"
+#include "windows/zone_label.h"
 
 namespace ostrel::desktop {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ostrel_application.h"
+#include "app/ostrel_application.h"
 
 // Widget tests need the calculator's own application object, which routes key presses.
 int main(int argc, char** argv) {

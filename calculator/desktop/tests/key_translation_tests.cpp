@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "key_translation.h"
+#include "app/key_translation.h"
 
 namespace ostrel::desktop {
 namespace {

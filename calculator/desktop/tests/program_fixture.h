@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ostrel_application.h"
+#include "app/ostrel_program.h"
 #include "common/text_file.h"
-#include "ostrel_application.h"
-#include "ostrel_program.h"
 
 namespace ostrel::desktop {
 

@@ -14,13 +14,13 @@
 #include <functional>
 #include <utility>
 
-#include "commands_window.h"
-#include "large_stack_window.h"
-#include "main_window.h"
-#include "pickers.h"
 #include "program_fixture.h"
-#include "settings_location.h"
-#include "window_region.h"
+#include "settings/settings_location.h"
+#include "skin/window_region.h"
+#include "windows/commands_window.h"
+#include "windows/large_stack_window.h"
+#include "windows/main_window.h"
+#include "windows/pickers.h"
 
 namespace ostrel::desktop {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ostrel_program.h"
 #include "common/text_file.h"
-#include "main_window.h"
-#include "ostrel_program.h"
-#include "settings_location.h"
+#include "settings/settings_location.h"
+#include "windows/main_window.h"
 
 namespace ostrel::desktop {
 namespace {

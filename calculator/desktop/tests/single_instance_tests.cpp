@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "single_instance.h"
+#include "app/single_instance.h"
 
 namespace ostrel::desktop {
 namespace {

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "skin_bitmap.h"
+#include "skin/skin_bitmap.h"
 
 namespace ostrel::desktop {
 namespace {

@@ -1,10 +1,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "commands_window.h"
-#include "main_window.h"
 #include "program_fixture.h"
-#include "window_region.h"
+#include "skin/window_region.h"
+#include "windows/commands_window.h"
+#include "windows/main_window.h"
 
 namespace ostrel::desktop {
 namespace {

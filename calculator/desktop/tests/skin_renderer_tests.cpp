@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "main_window.h"
-#include "skin_renderer.h"
+#include "skin/skin_renderer.h"
+#include "windows/main_window.h"
 
 namespace ostrel::desktop {
 namespace {

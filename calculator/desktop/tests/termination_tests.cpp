@@ -4,9 +4,9 @@
 #include <QElapsedTimer>
 #include <csignal>
 
-#include "main_window.h"
+#include "app/termination_signals.h"
 #include "program_fixture.h"
-#include "termination_signals.h"
+#include "windows/main_window.h"
 
 namespace ostrel::desktop {
 namespace {

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "window_drag.h"
+#include "windows/window_drag.h"
 
 namespace ostrel::desktop {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "window_region.h"
+#include "skin/window_region.h"
 
 namespace ostrel::desktop {
 namespace {

@@ -6,8 +6,8 @@
 #include <QSocketNotifier>
 #include <cstdio>
 
-#include "ostrel_application.h"
-#include "ostrel_program.h"
+#include "app/ostrel_application.h"
+#include "app/ostrel_program.h"
 
 int main(int argc, char** argv) {
     using namespace ostrel::desktop;

@@ -7,7 +7,8 @@
 
 namespace ostrel::artwork {
 
-// The lines of a skin description file for the skin, naming bitmapFile in the skins folder.
+// The lines of a skin description file for the skin, naming bitmapFile in the skins folder,
+// written by the calculator's own description writer.
 std::vector<std::string> SkinDescriptionLines(const SkinDesign& design, const QString& bitmapFile);
 
 }  // namespace ostrel::artwork

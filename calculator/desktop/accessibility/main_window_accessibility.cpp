@@ -1,0 +1,58 @@
+#include "accessibility/main_window_accessibility.h"
+
+#include "accessibility/zone_accessible.h"
+#include "accessibility/zone_announcer.h"
+#include "windows/main_window.h"
+
+namespace ostrel::desktop {
+
+void DescribeMainWindow(MainWindow& window) {
+    InstallAccessibleFactory();
+    window.setAccessibleName(QStringLiteral("Ostrel"));
+    window.setAccessibleDescription(
+        QStringLiteral("RPN calculator: type numbers and function names; F1 functions and "
+                       "settings, F2 large stack, F3 angle mode, F4 decimal places"));
+
+    struct ZoneText {
+        ZoneLabel* Zone;
+        ZoneLabel::Kind Kind;
+        const char* Description;
+    };
+    const ZoneText zones[] = {
+        {window.StackZone(), ZoneLabel::Kind::Text,
+         "The last five stack items, one per line, place 1 last; F2 lists the whole stack"},
+        {window.EntryZone(), ZoneLabel::Kind::Text,
+         "What is being typed, or the function just run, or an error"},
+        {window.AngleZone(), ZoneLabel::Kind::Button, "Opens the angle mode picker"},
+        {window.DecimalZone(), ZoneLabel::Kind::Button, "Opens the decimal places picker"},
+        {window.FunctionsZone(), ZoneLabel::Kind::Button,
+         "Shows or hides the Functions and Settings window"},
+        {window.LargeStackZone(), ZoneLabel::Kind::Button, "Shows or hides the large stack window"},
+        {window.OnTopZone(), ZoneLabel::Kind::Button,
+         "Keeps the calculator above other windows, or stops doing so"},
+        {window.QuitZone(), ZoneLabel::Kind::Button,
+         "Hides the calculator in the notification area, or quits when set to do so"},
+    };
+    for (const ZoneText& zone : zones) {
+        zone.Zone->SetZoneKind(zone.Kind);
+        zone.Zone->setAccessibleDescription(QString::fromLatin1(zone.Description));
+    }
+    // The text zones keep their names while their text changes.
+    window.StackZone()->setAccessibleName(QStringLiteral("Stack"));
+    window.EntryZone()->setAccessibleName(QStringLiteral("Input line"));
+
+    auto* announcer = new ZoneAnnouncer(&window);
+    announcer->WatchStack(window.StackZone());
+    announcer->WatchEntry(window.EntryZone());
+    announcer->WatchMode(window.AngleZone());
+    announcer->WatchMode(window.DecimalZone());
+    window.setFocusProxy(announcer);
+}
+
+void AnnounceSelectedItem(MainWindow& window, QListWidget* largeStackList) {
+    if (auto* announcer = window.findChild<ZoneAnnouncer*>()) {
+        announcer->WatchSelection(largeStackList);
+    }
+}
+
+}  // namespace ostrel::desktop

@@ -1,0 +1,47 @@
+#include <QDir>
+#include <cstdio>
+
+#include "app/ostrel_application.h"
+#include "app/ostrel_program.h"
+#include "app/single_instance.h"
+#include "app/termination_signals.h"
+#include "settings/settings_location.h"
+
+int main(int argc, char** argv) {
+    using namespace ostrel::desktop;
+    OstrelApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ostrel"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Claimed before the slow start, so that starts at the same moment leave one calculator.
+    SingleInstance instance(SingleInstance::DefaultSocketPath());
+    switch (instance.ClaimOrShowRunning()) {
+        case SingleInstance::Claim::Claimed:
+            break;
+        case SingleInstance::Claim::Shown:
+            return 0;
+        case SingleInstance::Claim::Unanswered:
+            std::fputs("Ostrel: the calculator already running does not answer\n", stderr);
+            return 0;
+    }
+
+    OstrelProgram::Options options;
+    options.ProgramFolder = QCoreApplication::applicationDirPath();
+    options.UserSettingsFolder = UserSettingsFolder();
+    OstrelProgram program(options);
+    // Starts made while this one was starting are answered once it is up.
+    QObject::connect(&instance, &SingleInstance::showRequested, &program,
+                     [&program] { program.ShowAllWindows(); });
+    app.SetKeyHook([&program](QWidget* receiver, QKeyEvent* event) {
+        program.RouteKeyPress(receiver, event);
+    });
+    program.Start();
+    // Ended by the session or the system rather than by the user: the settings are written all
+    // the same, without asking.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &program,
+                     [&program] { program.EndProgramNow(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &program,
+                     [&program] { program.WriteSettings(); });
+    return app.exec();
+}

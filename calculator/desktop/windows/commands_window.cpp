@@ -1,0 +1,405 @@
+#include "windows/commands_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include "accessibility/window_accessibility.h"
+#include "app/version.h"
+#include "settings/program_files.h"
+#include "windows/zone_label.h"
+
+namespace ostrel::desktop {
+namespace {
+
+const QColor kWindowColor(236, 233, 216);
+const QColor kBandColor(254, 251, 226);
+const QColor kFunctionsTextColor(0, 0, 128);
+constexpr int kFunctionRowCount = 39;
+
+QWidget* WhitePage() {
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    page->setPalette(palette);
+    return page;
+}
+
+// A group of controls on a page; every other group lies on a pale yellow band.
+QFrame* Band(bool yellow, QVBoxLayout*& layout) {
+    auto* band = new QFrame;
+    band->setAutoFillBackground(true);
+    QPalette palette = band->palette();
+    palette.setColor(QPalette::Window, yellow ? kBandColor : QColor(Qt::white));
+    band->setPalette(palette);
+    layout = new QVBoxLayout(band);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(4);
+    return band;
+}
+
+QLabel* ExplanationLine(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setIndent(22);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(80, 80, 80));
+    label->setPalette(palette);
+    return label;
+}
+
+QPlainTextEdit* HelpBox(const QStringList& lines) {
+    auto* box = new QPlainTextEdit;
+    box->setReadOnly(true);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QFont font = box->font();
+    font.setPointSizeF(8.25);
+    box->setFont(font);
+    box->setPlainText(LabelText(lines.join(QLatin1Char('\n'))));
+    box->setFocusPolicy(Qt::ClickFocus);
+    // Tall enough for every line at once.
+    const int margins =
+        2 * static_cast<int>(box->document()->documentMargin()) + 2 * box->frameWidth() + 4;
+    box->setFixedHeight(box->fontMetrics().lineSpacing() * static_cast<int>(lines.size()) +
+                        margins);
+    return box;
+}
+
+}  // namespace
+
+FunctionsList::FunctionsList(QWidget* parent) : QuietList(parent) {
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::Box);
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    setFont(font);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, kFunctionsTextColor);
+    setPalette(palette);
+}
+
+void FunctionsList::SetRows(const QStringList& descriptions) {
+    clear();
+    for (const QString& description : descriptions) {
+        auto* item = new QListWidgetItem(QStringLiteral("  ") + description, this);
+        item->setSizeHint(QSize(0, kRowHeight));
+        if (description.trimmed().isEmpty()) {
+            // A blank row between groups; a screen reader would otherwise say nothing.
+            item->setData(Qt::AccessibleTextRole, QStringLiteral("separator"));
+        }
+    }
+}
+
+bool FunctionsList::IsSeparatorRow(int row) {
+    return row == 17 || row == 25 || row == 33;
+}
+
+int FunctionsList::RowAt(int y) const {
+    return y < 0 ? -1 : y / kRowHeight;
+}
+
+void FunctionsList::FollowMouse(int y) {
+    const int row = RowAt(y);
+    if (row >= 0 && row < kFunctionRowCount && row < count() && !IsSeparatorRow(row)) {
+        setCurrentRow(row);
+    }
+}
+
+void FunctionsList::RunSelected(int y) {
+    FollowMouse(y);
+    // A press on a blank row or below the rows is a press on nothing.
+    const int row = RowAt(y);
+    if (row < 0 || row >= count() || IsSeparatorRow(row) || currentRow() < 0) {
+        return;
+    }
+    emit runRow(currentRow() + 1);
+}
+
+void FunctionsList::mouseMoveEvent(QMouseEvent* event) {
+    FollowMouse(event->position().toPoint().y());
+}
+
+void FunctionsList::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    setFocus(Qt::MouseFocusReason);
+    RunSelected(event->position().toPoint().y());
+}
+
+void FunctionsList::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    RunSelected(event->position().toPoint().y());
+}
+
+CommandsWindow::CommandsWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      functions_(new FunctionsList(this)),
+      tabs_(new QTabWidget(this)),
+      logo_(new QLabel(this)),
+      webPage_(new QPushButton(QStringLiteral("View webpage (skins, latest version)"), this)),
+      help_(new QPushButton(QStringLiteral("View help file"), this)) {
+    setObjectName(QStringLiteral("frmCommands"));
+    setWindowTitle(QStringLiteral("Ostrel ") + QLatin1String(kVersionText) +
+                   QStringLiteral(" - Functions and Settings"));
+    setFixedSize(687, 554);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kWindowColor);
+    setPalette(palette);
+
+    functions_->setObjectName(QStringLiteral("lstFunctions"));
+    functions_->setGeometry(3, 3, 230, 548);
+
+    tabs_->setObjectName(QStringLiteral("tabOptions"));
+    tabs_->setGeometry(243, 11, 434, 435);
+    tabs_->addTab(BuildSkinsPage(), QStringLiteral(" Skins "));
+    tabs_->addTab(BuildLaunchPage(), QStringLiteral(" At launch "));
+    tabs_->addTab(BuildControlsPage(), QStringLiteral(" Controls "));
+    tabs_->addTab(BuildDecimalPage(), QStringLiteral(" Decimal "));
+    tabs_->addTab(BuildExitPage(), QStringLiteral(" On exit "));
+    for (int i = 0; i < tabs_->count(); ++i) {
+        tabs_->widget(i)->setObjectName(QStringLiteral("fStrip%1").arg(i));
+    }
+    tabs_->setCurrentIndex(0);
+
+    logo_->setObjectName(QStringLiteral("picLogo"));
+    logo_->setGeometry(243 + 434 - 80 - 14, 11 + 435 - 80 - 12, 80, 80);
+    logo_->setPixmap(QPixmap(QStringLiteral(":/calculator/ostrel.png"))
+                         .scaled(80, 80, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo_->setAlignment(Qt::AlignCenter);
+    logo_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    logo_->raise();
+
+    webPage_->setObjectName(QStringLiteral("cmdInternet"));
+    help_->setObjectName(QStringLiteral("cmdHelp"));
+    webPage_->setGeometry(243, 466, 262, 34);
+    help_->setGeometry(515, 466, 162, 34);
+    webPage_->setAutoDefault(false);
+    help_->setAutoDefault(false);
+
+    DescribeCommandsWindow(*this);
+}
+
+QWidget* CommandsWindow::BuildSkinsPage() {
+    QWidget* page = WhitePage();
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    QVBoxLayout* skinLayout = nullptr;
+    layout->addWidget(Band(true, skinLayout));
+    auto* title = new QLabel(QStringLiteral("Skins"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    skinLayout->addWidget(title);
+    auto* row = new QHBoxLayout;
+    skins_ = new QuietList;
+    skins_->setObjectName(QStringLiteral("flstSkins"));
+    skins_->setMinimumHeight(170);
+    row->addWidget(skins_, 1);
+    auto* buttons = new QVBoxLayout;
+    changeSkin_ = new QPushButton(QStringLiteral("Change skin"));
+    changeSkin_->setObjectName(QStringLiteral("cmdChangeSkin"));
+    defaultSkin_ = new QPushButton(QStringLiteral("Set default skin"));
+    defaultSkin_->setObjectName(QStringLiteral("cmdDefaultSkin"));
+    for (QPushButton* button : {changeSkin_, defaultSkin_}) {
+        button->setAutoDefault(false);
+        button->setMinimumWidth(130);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    row->addLayout(buttons);
+    skinLayout->addLayout(row);
+    connect(skins_, &QListWidget::itemDoubleClicked, changeSkin_, &QPushButton::click);
+
+    QVBoxLayout* transparencyLayout = nullptr;
+    layout->addWidget(Band(false, transparencyLayout));
+    transparencyLayout->addWidget(
+        new QLabel(QStringLiteral("Transparency    (Windows 2000 and above)")));
+    transparency_ = new QScrollBar(Qt::Horizontal);
+    transparency_->setObjectName(QStringLiteral("scrTransp"));
+    transparency_->setRange(50, 255);
+    transparency_->setPageStep(25);
+    transparency_->setSingleStep(1);
+    transparency_->setValue(255);
+    transparency_->setMaximumWidth(300);
+    transparencyLayout->addWidget(transparency_);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* CommandsWindow::BuildLaunchPage() {
+    QWidget* page = WhitePage();
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    onTop_ = new CheckValueBox(QStringLiteral("Always on top"));
+    onTop_->setObjectName(QStringLiteral("chkOnTop"));
+    showFunctions_ = new CheckValueBox(QStringLiteral("Show functions window"));
+    showFunctions_->setObjectName(QStringLiteral("chkShowFunctions"));
+    hide_ = new CheckValueBox(QStringLiteral("Start minimized"));
+    hide_->setObjectName(QStringLiteral("chkHide"));
+    bool yellow = true;
+    for (CheckValueBox* box : {onTop_, showFunctions_, hide_}) {
+        QVBoxLayout* bandLayout = nullptr;
+        layout->addWidget(Band(yellow, bandLayout));
+        bandLayout->setContentsMargins(12, 12, 12, 12);
+        bandLayout->addWidget(box);
+        yellow = !yellow;
+    }
+    layout->addStretch(1);
+    return page;
+}
+
+QStringList CommandsWindow::HelpLines1() {
+    return {
+        QStringLiteral("<Enter> : validate input line / duplicate last item or selected item"),
+        QStringLiteral("<ESC> : abort line input / select last item"),
+        QStringLiteral("<cursor up> : select previous item"),
+        QStringLiteral("<cursor down> : select next item"),
+        QString(),
+        QStringLiteral("<CTRL-c> : copy selected item or last item to clipboard"),
+        QStringLiteral("<CTRL-v> : paste clipboard to line input"),
+        QString(),
+        QStringLiteral("<backspace> : edit line input"),
+        QStringLiteral("<delete> : same as d (drop)"),
+        QString(),
+        QStringLiteral("&& : start hexadecimal input"),
+        QStringLiteral("' : start binary input"),
+    };
+}
+
+QStringList CommandsWindow::HelpLines2() {
+    return {
+        QStringLiteral("F1 : show/hide this screen"),
+        QStringLiteral("F2 : show/hide large stack display"),
+        QStringLiteral("F3 : radians/degrees"),
+        QStringLiteral("F4 : set decimal places"),
+    };
+}
+
+QWidget* CommandsWindow::BuildControlsPage() {
+    QWidget* page = WhitePage();
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+    help1_ = HelpBox(HelpLines1());
+    help1_->setObjectName(QStringLiteral("txtHelp1"));
+    help2_ = HelpBox(HelpLines2());
+    help2_->setObjectName(QStringLiteral("txtHelp2"));
+    help2_->setFixedWidth(260);
+    layout->addWidget(help1_);
+    layout->addWidget(help2_);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* CommandsWindow::BuildDecimalPage() {
+    QWidget* page = WhitePage();
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    fillDecimals_ =
+        new CheckValueBox(QStringLiteral("Fill with \"0\" to the desired decimal rank"));
+    fillDecimals_->setObjectName(QStringLiteral("chkFillDec"));
+    fullPrecision_ = new CheckValueBox(QStringLiteral("Keep internally the full precision"));
+    fullPrecision_->setObjectName(QStringLiteral("chkFullPrec"));
+    decimalUpdate_ = new CheckValueBox(QStringLiteral("Update stack when changing decimal rank"));
+    decimalUpdate_->setObjectName(QStringLiteral("chkDecUpdate"));
+    engineering_ = new CheckValueBox(QStringLiteral("Show numbers in engineering format"));
+    engineering_->setObjectName(QStringLiteral("chkEngFmt"));
+
+    QVBoxLayout* band = nullptr;
+    layout->addWidget(Band(true, band));
+    band->addWidget(fillDecimals_);
+    band->addWidget(
+        ExplanationLine(QStringLiteral("enabled : 5 is displayed 5.00 (if set to 2 decimals)")));
+    band->addWidget(
+        ExplanationLine(QStringLiteral("disabled : 5 is displayed 5 (even if set to 2 decimals)")));
+    layout->addWidget(Band(false, band));
+    band->addWidget(fullPrecision_);
+    band->addWidget(ExplanationLine(
+        QStringLiteral("enabled : 1/3=0.33 ; then *100=33.33 (if set to 2 decimals) ")));
+    band->addWidget(ExplanationLine(
+        QStringLiteral("disabled : 1/3=0.33 ; then *100=33 (if set to 2 decimals) ")));
+    layout->addWidget(Band(true, band));
+    band->setContentsMargins(12, 12, 12, 12);
+    band->addWidget(decimalUpdate_);
+    layout->addWidget(Band(false, band));
+    band->setContentsMargins(12, 12, 12, 12);
+    band->addWidget(engineering_);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* CommandsWindow::BuildExitPage() {
+    QWidget* page = WhitePage();
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    directExit_ =
+        new CheckValueBox(QStringLiteral("Directly exit Ostrel when using the \"hide\" button"));
+    directExit_->setObjectName(QStringLiteral("chkDirectExit"));
+    confirmExit_ =
+        new CheckValueBox(QStringLiteral("Ask for a confirmation before exiting Ostrel"));
+    confirmExit_->setObjectName(QStringLiteral("chkConfExit"));
+    bool yellow = true;
+    for (CheckValueBox* box : {directExit_, confirmExit_}) {
+        QVBoxLayout* bandLayout = nullptr;
+        layout->addWidget(Band(yellow, bandLayout));
+        bandLayout->setContentsMargins(12, 12, 12, 12);
+        bandLayout->addWidget(box);
+        yellow = !yellow;
+    }
+    layout->addStretch(1);
+    return page;
+}
+
+void CommandsWindow::ReadSkinsFolder(const QString& folder) {
+    skinsFolder_ = folder;
+    const QString selected =
+        skins_->currentItem() != nullptr ? skins_->currentItem()->text() : QString();
+    skins_->clear();
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.osk")}, QDir::Files,
+                                                     QDir::Name | QDir::IgnoreCase);
+    for (const QString& file : files) {
+        // A name the settings file could not hold is never offered.
+        if (IsStorableFileName(QDir(folder).filePath(file))) {
+            skins_->addItem(file);
+        }
+    }
+    const auto matches = skins_->findItems(selected, Qt::MatchExactly);
+    if (!matches.isEmpty()) {
+        skins_->setCurrentItem(matches.first());
+    }
+}
+
+void CommandsWindow::closeEvent(QCloseEvent* event) {
+    // The close box only hides the window, through the program, which also writes the
+    // settings. A close asked by the ending session goes ahead.
+    if (qApp->isSavingSession()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    emit closeBoxClicked();
+}
+
+}  // namespace ostrel::desktop

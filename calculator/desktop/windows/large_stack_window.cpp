@@ -1,0 +1,42 @@
+#include "windows/large_stack_window.h"
+
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "accessibility/window_accessibility.h"
+#include "windows/window_drag.h"
+
+namespace ostrel::desktop {
+
+LargeStackWindow::LargeStackWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint),
+      list_(new QuietList(this)),
+      drag_(new WindowDrag(this)) {
+    setObjectName(QStringLiteral("frmLargeStack"));
+    setWindowTitle(QStringLiteral("Ostrel 3 - Large Stack"));
+    resize(349, 530);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list_);
+
+    list_->setObjectName(QStringLiteral("lstLargeStack"));
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(9.75);
+    list_->setFont(font);
+    QPalette palette = list_->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
+    palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
+    list_->setPalette(palette);
+    list_->setToolTip(QStringLiteral("Double clic to move item to place1"));
+    list_->setFrameShape(QFrame::Box);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    connect(list_, &QuietList::pressed, this,
+            [this](QMouseEvent* event) { drag_->Start(list_->viewport(), event); });
+    connect(list_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { emit rowDoubleClicked(list_->row(item)); });
+    DescribeLargeStackWindow(*this);
+}
+
+}  // namespace ostrel::desktop
