@@ -90,7 +90,7 @@ void BM_KeyWithFullStack(benchmark::State& state) {
     program.Start();
     auto send = [&](int key, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(program.Main(), &press);
+        QApplication::sendEvent(program.Windows().Main(), &press);
     };
     for (int i = 1; i <= 300; ++i) {
         for (const QChar digit : QString::number(i * 7.25)) {
@@ -98,17 +98,17 @@ void BM_KeyWithFullStack(benchmark::State& state) {
         }
         send(Qt::Key_Return, QStringLiteral("\r"));
     }
-    program.ToggleLargeStackWindow();
+    program.Windows().ToggleLargeStackWindow();
     QApplication::processEvents();
-    if (program.Calculator().Stack().Count() != 300) {
+    if (program.Port().Calculator().Stack().Count() != 300) {
         state.SkipWithError("stack not full");
         return;
     }
-    QListWidget* list = program.LargeStack()->List();
+    QListWidget* list = program.Windows().LargeStack()->List();
     for (auto _ : state) {
         // "o" changes the sign of the top item: the stack zone and all 300 rows are rebuilt.
         send(Qt::Key_O, QStringLiteral("o"));
-        program.Main()->repaint();
+        program.Windows().Main()->repaint();
         list->viewport()->repaint();
     }
     app->SetKeyHook(nullptr);

@@ -7,16 +7,16 @@
 #include <QTabWidget>
 
 #include "accessibility/zone_accessible.h"
-#include "windows/commands_window.h"
+#include "windows/functions_window.h"
 #include "windows/large_stack_window.h"
 #include "windows/pickers.h"
 
 namespace ostrel::desktop {
 
-void DescribeCommandsWindow(CommandsWindow& window) {
+void DescribeFunctionsWindow(FunctionsWindow& window) {
     InstallAccessibleFactory();
-    window.Functions()->setAccessibleName(QStringLiteral("Functions"));
-    window.Functions()->setAccessibleDescription(
+    window.List()->setAccessibleName(QStringLiteral("Functions"));
+    window.List()->setAccessibleDescription(
         QStringLiteral("Every function with its name to type; a click runs the function"));
     QTabWidget* tabs = window.Tabs();
     tabs->setAccessibleName(QStringLiteral("Settings and help"));
@@ -40,15 +40,24 @@ void DescribeCommandsWindow(CommandsWindow& window) {
     }
 
     const QWidget* order[] = {
-        window.Functions(),         window.Tabs(),
-        window.SkinList(),          window.ChangeSkinButton(),
-        window.DefaultSkinButton(), window.TransparencyBar(),
-        window.OnTopBox(),          window.ShowFunctionsBox(),
-        window.HideBox(),           window.HelpText1(),
-        window.HelpText2(),         window.FillDecimalsBox(),
-        window.FullPrecisionBox(),  window.DecimalUpdateBox(),
-        window.EngineeringBox(),    window.DirectExitBox(),
-        window.ConfirmExitBox(),    window.WebPageButton(),
+        window.List(),
+        window.Tabs(),
+        window.SkinList(),
+        window.ChangeSkinButton(),
+        window.DefaultSkinButton(),
+        window.TransparencyBar(),
+        window.Box(CheckSetting::AlwaysOnTop),
+        window.Box(CheckSetting::ShowFunctionWindow),
+        window.Box(CheckSetting::HideWindows),
+        window.HelpText1(),
+        window.HelpText2(),
+        window.Box(CheckSetting::FillDecimals),
+        window.Box(CheckSetting::KeepFullPrecision),
+        window.Box(CheckSetting::UpdateStackOnDecimal),
+        window.Box(CheckSetting::EngineeringFormat),
+        window.Box(CheckSetting::QuitOnHide),
+        window.Box(CheckSetting::ConfirmQuit),
+        window.WebPageButton(),
         window.HelpButton(),
     };
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {

@@ -4,14 +4,14 @@ class QString;
 
 namespace ostrel::desktop {
 
-class CommandsWindow;
+class FunctionsWindow;
 class LargeStackWindow;
 class Picker;
 
 // Names for screen readers of the controls that show no caption of their own, and the order in
 // which Tab moves through the Functions and Settings window: the functions list, the tabs, the
 // controls of the page in front from top to bottom, then the two buttons under the tabs.
-void DescribeCommandsWindow(CommandsWindow& window);
+void DescribeFunctionsWindow(FunctionsWindow& window);
 void DescribeLargeStackWindow(LargeStackWindow& window);
 void DescribePicker(Picker& picker, const QString& listName);
 

@@ -1,34 +1,33 @@
 #include "app/ostrel_program.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLocale>
-#include <QMenu>
+#include <QListWidget>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QUrl>
+#include <cmath>
 
 #include "accessibility/main_window_accessibility.h"
-#include "app/key_translation.h"
+#include "app/engine_port.h"
 #include "app/tray_icon.h"
 #include "common/message_box.h"
+#include "engine/decimal_separator.h"
 #include "settings/program_files.h"
-#include "settings/settings_location.h"
-#include "windows/commands_window.h"
+#include "settings/settings_controls.h"
+#include "settings/settings_store.h"
+#include "skin/skin_set.h"
+#include "windows/calculator_windows.h"
+#include "windows/functions_window.h"
 #include "windows/large_stack_window.h"
 #include "windows/main_window.h"
-#include "windows/picker_placement.h"
-#include "windows/pickers.h"
-#include "windows/window_activation.h"
-#include "windows/zone_label.h"
 
 #ifndef OSTREL_WEB_ADDRESS
 #define OSTREL_WEB_ADDRESS "https://www.ostrel.org/ostrel.php"
@@ -37,15 +36,7 @@
 namespace ostrel::desktop {
 namespace {
 
-constexpr int kEntryTimerMs = 3000;
 constexpr int kFinishStartLatestMs = 500;
-// 210 twips below the zone's top edge.
-constexpr int kPickerDrop = 14;
-
-char LocaleDecimalSeparator() {
-    const QString point = QLocale::system().decimalPoint();
-    return point.size() == 1 && point.at(0).unicode() < 128 ? point.at(0).toLatin1() : '.';
-}
 
 bool AskQuitConfirmation(QWidget* calculator) {
     // Over the calculator when it is shown, so that a calculator kept on top cannot hide it.
@@ -57,10 +48,44 @@ bool AskQuitConfirmation(QWidget* calculator) {
     return box->exec() == QMessageBox::Yes;
 }
 
+// Applies the lines of the settings file to the windows as they are read.
+class WindowsReadTarget : public SettingsReadTarget {
+  public:
+    WindowsReadTarget(CalculatorWindows& windows, EnginePort& port)
+        : windows_(windows), port_(port) {}
+
+    void MoveWindowX(double x) override {
+        MainWindow* main = windows_.Main();
+        main->move(static_cast<int>(std::lround(x)), main->y());
+    }
+    void MoveWindowY(double y) override {
+        MainWindow* main = windows_.Main();
+        main->move(main->x(), static_cast<int>(std::lround(y)));
+    }
+    void AlwaysOnTopRead(CheckValue value) override {
+        if (value == 1) {
+            windows_.SetAlwaysOnTop();
+        } else {
+            windows_.ClearAlwaysOnTop();
+        }
+    }
+    void ShowFunctionWindowRead(CheckValue value) override {
+        windows_.SetFunctionsWindowOpen(value == 1);
+    }
+    void TransparencyRead(std::int16_t alpha) override { windows_.Main()->ApplyOpacity(alpha); }
+    void DecimalsRead(std::int16_t decimals) override { port_.ShowDecimalPlaces(decimals); }
+    void RadiansRead(bool radians) override { port_.ShowAngleMode(radians); }
+
+  private:
+    CalculatorWindows& windows_;
+    EnginePort& port_;
+};
+
 }  // namespace
 
 OstrelProgram::OstrelProgram(Options options)
     : options_(std::move(options)),
+      settingsLocation_(FindSettingsLocation(options_.ProgramFolder, options_.UserSettingsFolder)),
       trayHandler_([this] { ShowAllWindows(); },
                    [this] {
                        if (tray_ != nullptr) {
@@ -68,7 +93,9 @@ OstrelProgram::OstrelProgram(Options options)
                        }
                    }) {
     if (!options_.ConfirmQuit) {
-        options_.ConfirmQuit = [this] { return AskQuitConfirmation(main_); };
+        options_.ConfirmQuit = [this] {
+            return AskQuitConfirmation(windows_ != nullptr ? windows_->Main() : nullptr);
+        };
     }
     if (!options_.EndProgram) {
         options_.EndProgram = [] { QCoreApplication::quit(); };
@@ -76,71 +103,71 @@ OstrelProgram::OstrelProgram(Options options)
     if (!options_.OpenUrl) {
         options_.OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     }
-    const SettingsLocation location =
-        FindSettingsLocation(options_.ProgramFolder, options_.UserSettingsFolder);
-    settingsReadPath_ = location.ReadPath;
-    settingsWritePath_ = location.WritePath;
 }
 
 OstrelProgram::~OstrelProgram() {
-    delete decimalPicker_;
-    delete anglePicker_;
-    delete largeStack_;
-    delete commands_;
-    delete main_;
-}
-
-QString OstrelProgram::SkinsFolder() const {
-    return QDir(options_.ProgramFolder).filePath(QStringLiteral("skins"));
+    // The engine talks to the windows until it is gone.
+    port_.reset();
+    windows_.reset();
 }
 
 void OstrelProgram::Start() {
-    calculator_ = std::make_unique<engine::Calculator>(*this, LocaleDecimalSeparator());
-    main_ = new MainWindow;
-    entryTimer_ = new QTimer(this);
-    entryTimer_->setObjectName(QStringLiteral("tmrEntry"));
-    entryTimer_->setInterval(kEntryTimerMs);
-    connect(entryTimer_, &QTimer::timeout, this, [this] {
-        calculator_->EntryTimerTick();
-        FlushLargeStackList();
-    });
+    windows_ = std::make_unique<CalculatorWindows>();
+    port_ = std::make_unique<EnginePort>(*windows_, engine::LocaleDecimalSeparator());
+    settings_ = std::make_unique<SettingsStore>(settingsLocation_, port_->Calculator().Settings());
+    skins_ =
+        std::make_unique<SkinSet>(QDir(options_.ProgramFolder).filePath(QStringLiteral("skins")));
     WireMainWindow();
+    connect(windows_.get(), &CalculatorWindows::functionsWindowMade, this,
+            &OstrelProgram::PrepareFunctionsWindow);
+    connect(windows_.get(), &CalculatorWindows::largeStackWindowMade, this,
+            &OstrelProgram::PrepareLargeStackWindow);
+    connect(windows_.get(), &CalculatorWindows::functionsWindowOpening, this, [this] {
+        windows_->Functions()->ReadSkinsFolder(skins_->Folder());
+        RefreshSettingsControls();
+    });
+    connect(windows_.get(), &CalculatorWindows::functionsWindowClosed, this,
+            [this] { WriteSettings(); });
+    connect(windows_.get(), &CalculatorWindows::largeStackWindowOpening, port_.get(),
+            &EnginePort::FlushLargeStackList);
+    connect(windows_.get(), &CalculatorWindows::decimalPlacesChosen, this,
+            &OstrelProgram::ChooseDecimalPlaces);
+    connect(windows_.get(), &CalculatorWindows::angleModeChosen, this,
+            &OstrelProgram::ChooseAngleMode);
 
     // The initial state, in the order the rest relies on. The Functions and Settings window
     // and the tray icon come right after the calculator is on screen: they are the slowest
     // part of starting, and nothing before that needs them.
     ApplyTransparency(255);
-    SetAlwaysOnTop();
-    flags_.FunctionsWindowOpen = false;
-    flags_.LargeStackWindowOpen = false;
-    calculator_->Settings() = engine::EngineSettings{};
-    ShowDecimalPlaces(calculator_->Settings().Decimals);
-    ShowAngleMode(calculator_->Settings().Radians);
-    SetEntryZoneText(calculator_->InputLine());
-    FlushLargeStackList();
+    windows_->SetAlwaysOnTop();
+    port_->ShowState();
 
     // A first start without a settings file opens the calculator in the middle of the screen.
+    MainWindow* main = windows_->Main();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        main_->move(area.center() - QPoint(131, 94));
+        main->move(area.center() - QPoint(131, 94));
     }
     ResetToDefaultSkin();
-    ReadSettings();
-    if (settings_.SkinFile != "default" && !settings_.SkinFile.empty()) {
+    WindowsReadTarget target(*windows_, *port_);
+    settings_->Read(target);
+    const std::string& skinFile = settings_->Program().SkinFile;
+    if (skinFile != "default" && !skinFile.empty()) {
         LoadSkinDescription();
     }
-    KeepMainWindowOnScreen();
+    windows_->KeepMainWindowOnScreen(skins_->Picture().isNull() ? main->size()
+                                                                : skins_->Picture().size());
     ApplySkin();
-    if (settings_.HideWindows == 1) {
-        HideAllWindows();
+    if (settings_->Program().HideWindows == 1) {
+        windows_->HideAllWindows();
     } else {
         ShowAllWindows();
     }
     // The rest is made once the calculator is on screen; the queued call lets the window
     // system receive the drawn window first. A calculator that starts hidden, or a window
     // system that never asks for a drawing, gets it a moment later all the same.
-    if (main_->isVisible()) {
-        connect(main_, &MainWindow::firstPainted, this, &OstrelProgram::FinishStart,
+    if (main->isVisible()) {
+        connect(main, &MainWindow::firstPainted, this, &OstrelProgram::FinishStart,
                 static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
         QTimer::singleShot(kFinishStartLatestMs, this, &OstrelProgram::FinishStart);
     } else {
@@ -156,36 +183,48 @@ void OstrelProgram::FinishStart() {
     // Decoding the icon costs more than anything else of start-up; the borderless calculator
     // shows none, so the windows that do get it now.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/calculator/ostrel.png")));
-    EnsureCommandsWindow();
-    EnsureLargeStackWindow();
+    windows_->Functions();
+    windows_->LargeStack();
     BuildTray();
 }
 
-CommandsWindow* OstrelProgram::EnsureCommandsWindow() {
-    if (commands_ != nullptr) {
-        return commands_;
-    }
-    commands_ = new CommandsWindow;
+void OstrelProgram::PrepareFunctionsWindow(FunctionsWindow* window) {
     QStringList descriptions;
     for (const engine::CommandRow& row : engine::Calculator::CommandTableRows()) {
         descriptions << QString::fromStdString(std::string(row.Description));
     }
-    commands_->Functions()->SetRows(descriptions);
-    if (selectedFunctionRow_ > 0) {
-        commands_->Functions()->setCurrentRow(selectedFunctionRow_ - 1);
-    }
-    commands_->ReadSkinsFolder(SkinsFolder());
+    window->List()->SetRows(descriptions);
+    port_->AttachFunctionsList(window->List());
+    window->ReadSkinsFolder(skins_->Folder());
     RefreshSettingsControls();
-    WireCommandsWindow();
-    return commands_;
+
+    connect(window->List(), &FunctionsList::runRow, port_.get(), &EnginePort::RunListRow);
+    connect(window->ChangeSkinButton(), &QPushButton::clicked, this, [this] { ChangeSkin(); });
+    connect(window->DefaultSkinButton(), &QPushButton::clicked, this, [this] { SetDefaultSkin(); });
+    connect(window->TransparencyBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        settings_->Program().Transparency = static_cast<std::int16_t>(value);
+        ApplyTransparency(value);
+    });
+    connect(window->HelpButton(), &QPushButton::clicked, this, [this] { OpenHelpFile(); });
+    connect(window->WebPageButton(), &QPushButton::clicked, this, [this] { OpenWebPage(); });
+    ConnectCheckBoxes(*window, *settings_);
+}
+
+void OstrelProgram::PrepareLargeStackWindow(LargeStackWindow* window) {
+    connect(window, &LargeStackWindow::rowDoubleClicked, port_.get(),
+            [this](int) { port_->MoveSelectedItemToPlaceOne(); });
+    AnnounceSelectedItem(*windows_->Main(), window->List());
+    port_->AttachLargeStackList(window->List());
 }
 
 void OstrelProgram::BuildTray() {
     tray_ = new TrayIcon(options_.UseTray, this);
     connect(tray_, &TrayIcon::message, this, &OstrelProgram::HandleTrayMessage);
     connect(tray_, &TrayIcon::showCalcChosen, this, [this] { ShowAllWindows(); });
-    connect(tray_, &TrayIcon::functionsChosen, this, [this] { ShowFunctionsWindowFromTray(); });
-    connect(tray_, &TrayIcon::largeStackChosen, this, [this] { ShowLargeStackWindowFromTray(); });
+    connect(tray_, &TrayIcon::functionsChosen, this,
+            [this] { windows_->ShowFunctionsWindowFromTray(); });
+    connect(tray_, &TrayIcon::largeStackChosen, this,
+            [this] { windows_->ShowLargeStackWindowFromTray(); });
     connect(tray_, &TrayIcon::quitChosen, this, [this] { QuitProgram(); });
 }
 
@@ -202,117 +241,60 @@ void OstrelProgram::HandleTrayMessage(int message) {
 }
 
 void OstrelProgram::WireMainWindow() {
-    connect(main_, &MainWindow::functionsZoneClicked, this, [this] { ToggleFunctionsWindow(); });
-    connect(main_, &MainWindow::largeStackZoneClicked, this, [this] { ToggleLargeStackWindow(); });
-    connect(main_, &MainWindow::stackZoneDoubleClicked, this, [this] { ToggleLargeStackWindow(); });
-    connect(main_, &MainWindow::angleZoneClicked, this, [this] { ToggleAnglePicker(); });
-    connect(main_, &MainWindow::decimalZoneClicked, this, [this] { ToggleDecimalsPicker(); });
-    connect(main_, &MainWindow::onTopZoneClicked, this, [this] {
-        if (flags_.OnTop) {
-            ClearAlwaysOnTop();
+    MainWindow* main = windows_->Main();
+    CalculatorWindows* windows = windows_.get();
+    connect(main, &MainWindow::functionsZoneClicked, windows,
+            &CalculatorWindows::ToggleFunctionsWindow);
+    connect(main, &MainWindow::largeStackZoneClicked, windows,
+            &CalculatorWindows::ToggleLargeStackWindow);
+    connect(main, &MainWindow::stackZoneDoubleClicked, windows,
+            &CalculatorWindows::ToggleLargeStackWindow);
+    connect(main, &MainWindow::angleZoneClicked, this, &OstrelProgram::ToggleAnglePicker);
+    connect(main, &MainWindow::decimalZoneClicked, windows,
+            &CalculatorWindows::ToggleDecimalsPicker);
+    connect(main, &MainWindow::onTopZoneClicked, this, [this] {
+        if (windows_->Flags().OnTop) {
+            windows_->ClearAlwaysOnTop();
         } else {
-            SetAlwaysOnTop();
+            windows_->SetAlwaysOnTop();
         }
     });
-    connect(main_, &MainWindow::quitZoneClicked, this, [this] {
-        if (settings_.QuitOnHide == 1) {
+    connect(main, &MainWindow::quitZoneClicked, this, [this] {
+        if (settings_->Program().QuitOnHide == 1) {
             QuitProgram();
         } else {
-            HideAllWindows();
+            windows_->HideAllWindows();
         }
     });
 }
 
-void OstrelProgram::WireCommandsWindow() {
-    connect(commands_->Functions(), &FunctionsList::runRow, this, [this](int row) {
-        calculator_->RunListRow(row);
-        FlushLargeStackList();
-    });
-    connect(commands_, &CommandsWindow::closeBoxClicked, this, [this] { ToggleFunctionsWindow(); });
-    connect(commands_->ChangeSkinButton(), &QPushButton::clicked, this, [this] { ChangeSkin(); });
-    connect(commands_->DefaultSkinButton(), &QPushButton::clicked, this,
-            [this] { SetDefaultSkin(); });
-    connect(commands_->TransparencyBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        settings_.Transparency = static_cast<std::int16_t>(value);
-        ApplyTransparency(value);
-    });
-    connect(commands_->HelpButton(), &QPushButton::clicked, this, [this] { OpenHelpFile(); });
-    connect(commands_->WebPageButton(), &QPushButton::clicked, this, [this] { OpenWebPage(); });
-
-    auto bind = [this](CheckValueBox* box, auto setter) {
-        connect(box, &CheckValueBox::valueChanged, this, setter);
-    };
-    bind(commands_->OnTopBox(), [this](std::int16_t v) { settings_.AlwaysOnTop = v; });
-    bind(commands_->ShowFunctionsBox(),
-         [this](std::int16_t v) { settings_.ShowFunctionWindow = v; });
-    bind(commands_->HideBox(), [this](std::int16_t v) { settings_.HideWindows = v; });
-    bind(commands_->FillDecimalsBox(),
-         [this](std::int16_t v) { calculator_->Settings().FillDecimals = v; });
-    bind(commands_->FullPrecisionBox(),
-         [this](std::int16_t v) { calculator_->Settings().KeepFullPrecision = v; });
-    bind(commands_->DecimalUpdateBox(),
-         [this](std::int16_t v) { calculator_->Settings().UpdateStackOnDecimal = v; });
-    bind(commands_->EngineeringBox(),
-         [this](std::int16_t v) { calculator_->Settings().EngineeringFormat = v; });
-    bind(commands_->DirectExitBox(), [this](std::int16_t v) { settings_.QuitOnHide = v; });
-    bind(commands_->ConfirmExitBox(), [this](std::int16_t v) { settings_.ConfirmQuit = v; });
-}
-
-LargeStackWindow* OstrelProgram::EnsureLargeStackWindow() {
-    if (largeStack_ != nullptr) {
-        return largeStack_;
-    }
-    largeStack_ = new LargeStackWindow;
-    connect(largeStack_, &LargeStackWindow::rowDoubleClicked, this,
-            [this](int) { MoveItemToPlaceOne(); });
-    AnnounceSelectedItem(*main_, largeStack_->List());
-    rowsDirty_ = true;
-    FlushLargeStackList();
-    return largeStack_;
-}
-
-void OstrelProgram::EnsurePickers() {
-    if (decimalPicker_ != nullptr) {
+void OstrelProgram::RefreshSettingsControls() {
+    FunctionsWindow* window = windows_->FunctionsIfMade();
+    if (window == nullptr) {
         return;
     }
-    decimalPicker_ = CreateDecimalPicker();
-    anglePicker_ = CreateAnglePicker();
-    connect(decimalPicker_, &Picker::rowChosen, this,
-            [this](int row) { ChooseDecimalPlaces(row); });
-    connect(anglePicker_, &Picker::rowChosen, this, [this](int row) { ChooseAngleMode(row); });
+    {
+        const QSignalBlocker blocker(window->TransparencyBar());
+        window->TransparencyBar()->setValue(settings_->Program().Transparency);
+    }
+    ShowCheckBoxValues(*window, *settings_);
 }
 
-// ---- Windows shown and hidden ----
+// ---- Showing, hiding and quitting ----
 
 void OstrelProgram::ShowAllWindows() {
-    BringWindowBack(main_);
-    if (flags_.FunctionsWindowOpen) {
-        BringWindowBack(EnsureCommandsWindow());
-    }
-    if (flags_.LargeStackWindowOpen) {
-        BringWindowBack(EnsureLargeStackWindow());
-    }
-}
-
-void OstrelProgram::HideAllWindows() {
-    main_->hide();
-    if (largeStack_ != nullptr) {
-        largeStack_->hide();
-    }
-    if (commands_ != nullptr) {
-        commands_->hide();
-    }
+    windows_->ShowAllWindows();
 }
 
 void OstrelProgram::QuitProgram() {
-    if (settings_.ConfirmQuit == 1 && !options_.ConfirmQuit()) {
+    if (settings_->Program().ConfirmQuit == 1 && !options_.ConfirmQuit()) {
         return;
     }
     EndProgramNow();
 }
 
 void OstrelProgram::EndProgramNow() {
-    HideAllWindows();
+    windows_->HideAllWindows();
     WriteSettings();
     if (tray_ != nullptr) {
         tray_->Remove();
@@ -320,247 +302,84 @@ void OstrelProgram::EndProgramNow() {
     options_.EndProgram();
 }
 
-void OstrelProgram::ToggleFunctionsWindow() {
-    if (EnsureCommandsWindow()->isVisible()) {
-        WriteSettings();
-        commands_->hide();
-        flags_.FunctionsWindowOpen = false;
-        return;
-    }
-    commands_->ReadSkinsFolder(SkinsFolder());
-    RefreshSettingsControls();
-    commands_->move(0, 0);
-    commands_->show();
-    commands_->raise();
-    commands_->activateWindow();
-    flags_.FunctionsWindowOpen = true;
+bool OstrelProgram::WriteSettings() {
+    const MainWindow* main = windows_->Main();
+    // A failed write leaves the old file as it was; the values stay in memory for the next try.
+    return settings_->Write(main->x(), main->y());
 }
 
-void OstrelProgram::ToggleLargeStackWindow() {
-    if (EnsureLargeStackWindow()->isVisible()) {
-        largeStack_->hide();
-        flags_.LargeStackWindowOpen = false;
-        return;
-    }
-    FlushLargeStackList();
-    largeStack_->show();
-    largeStack_->raise();
-    flags_.LargeStackWindowOpen = true;
-}
-
-void OstrelProgram::ShowFunctionsWindowFromTray() {
-    EnsureCommandsWindow()->ReadSkinsFolder(SkinsFolder());
-    RefreshSettingsControls();
-    BringWindowBack(commands_);
-    flags_.FunctionsWindowOpen = true;
-}
-
-void OstrelProgram::ShowLargeStackWindowFromTray() {
-    BringWindowBack(EnsureLargeStackWindow());
-}
-
-void OstrelProgram::PlacePicker(Picker* picker, QWidget* zone) {
-    PlacePickerUnderZone(picker, main_, zone, kPickerDrop);
-}
-
-void OstrelProgram::ClosePicker(Picker* picker) {
-    picker->Timer()->stop();
-    picker->hide();
-    if (flags_.OnTop) {
-        SetAlwaysOnTop();
-    }
-}
+// ---- Pickers ----
 
 void OstrelProgram::ToggleAnglePicker() {
-    if (EnsurePickers(), anglePicker_->isVisible()) {
-        ClosePicker(anglePicker_);
-        return;
-    }
-    PlacePicker(anglePicker_, main_->AngleZone());
-    anglePicker_->SelectQuietly(calculator_->Settings().Radians ? 0 : 1);
-    anglePicker_->Timer()->start(Picker::kTimeoutMs);
-    anglePicker_->show();
-    anglePicker_->raise();
-}
-
-void OstrelProgram::ToggleDecimalsPicker() {
-    if (EnsurePickers(), decimalPicker_->isVisible()) {
-        ClosePicker(decimalPicker_);
-        return;
-    }
-    PlacePicker(decimalPicker_, main_->DecimalZone());
-    decimalPicker_->Timer()->start(Picker::kTimeoutMs);
-    decimalPicker_->show();
-    decimalPicker_->raise();
+    windows_->ToggleAnglePicker(port_->Calculator().Settings().Radians);
 }
 
 void OstrelProgram::ChooseDecimalPlaces(int row) {
-    engine::EngineSettings& engineSettings = calculator_->Settings();
-    const std::int16_t old = engineSettings.Decimals;
-    engineSettings.Decimals = static_cast<std::int16_t>(kMaxDecimals - row);
-    ShowDecimalPlaces(engineSettings.Decimals);
-    if (engineSettings.Decimals != old && engineSettings.UpdateStackOnDecimal == 1) {
-        calculator_->ReformatDecimalItems();
-        FlushLargeStackList();
-    }
-    ToggleDecimalsPicker();
+    port_->SetDecimalPlaces(static_cast<std::int16_t>(kMaxDecimals - row));
+    windows_->ToggleDecimalsPicker();
 }
 
 void OstrelProgram::ChooseAngleMode(int row) {
-    calculator_->Settings().Radians = row == 0;
-    ShowAngleMode(calculator_->Settings().Radians);
+    port_->SetRadians(row == 0);
     ToggleAnglePicker();
 }
 
-void OstrelProgram::MoveItemToPlaceOne() {
-    FlushLargeStackList();
-    const int row = SelectedLargeStackRow();
-    if (row < 0) {
-        return;
-    }
-    calculator_->MoveItemToTop(row + 1);
-    FlushLargeStackList();
+// ---- Skins ----
+
+void OstrelProgram::ApplyTransparency(int alpha) {
+    windows_->Main()->ApplyOpacity(alpha);
 }
 
-// ---- Keys ----
+void OstrelProgram::ResetToDefaultSkin() {
+    settings_->Program().SkinFile = "default";
+    skins_->ResetToDefault();
+    windows_->Main()->ResetZoneGeometry();
+}
+
+void OstrelProgram::LoadSkinDescription() {
+    skins_->Load(FromSettingsText(settings_->Program().SkinFile));
+}
+
+void OstrelProgram::ApplySkin() {
+    MainWindow* main = windows_->Main();
+    main->ApplySkin(skins_->Picture(), skins_->Description());
+    ApplyTransparency(settings_->Program().Transparency);
+    main->raise();
+    main->activateWindow();
+}
+
+void OstrelProgram::ChangeSkin() {
+    FunctionsWindow* window = windows_->Functions();
+    QListWidgetItem* item = window->SkinList()->currentItem();
+    if (item == nullptr || !item->isSelected()) {
+        return;
+    }
+    const QString path = QDir(window->SkinsFolder()).filePath(item->text());
+    if (!IsStorableFileName(path)) {
+        return;
+    }
+    settings_->Program().SkinFile = QFile::encodeName(path).toStdString();
+    LoadSkinDescription();
+    ApplySkin();
+}
+
+void OstrelProgram::SetDefaultSkin() {
+    ResetToDefaultSkin();
+    ApplySkin();
+}
+
+// ---- Keys, help and the web page ----
 
 bool OstrelProgram::RouteKeyPress(QWidget* receiver, QKeyEvent* event) {
-    if (receiver == nullptr || calculator_ == nullptr) {
+    if (windows_ == nullptr || port_ == nullptr) {
         return false;
     }
-    QWidget* window = receiver->window();
-    engine::KeyWindow keyWindow;
-    if (window == main_) {
-        keyWindow = engine::KeyWindow::Main;
-    } else if (commands_ != nullptr && window == commands_) {
-        keyWindow = engine::KeyWindow::Functions;
-    } else if (largeStack_ != nullptr && window == largeStack_) {
-        keyWindow = engine::KeyWindow::LargeStack;
-    } else {
+    const std::optional<engine::KeyWindow> window = windows_->KeyWindowOf(receiver);
+    if (!window) {
         return false;
     }
-    const KeyDown down = TranslateKeyDown(*event);
-    if (down.KeyCode != 0) {
-        calculator_->HandleKeyDown(down.KeyCode, down.ShiftState, keyWindow);
-    }
-    for (const std::int16_t ch : TranslateKeyChars(*event)) {
-        calculator_->HandleKeyChar(ch, keyWindow);
-    }
-    FlushLargeStackList();
+    port_->HandleKey(*event, *window);
     return true;
-}
-
-// ---- The engine's requests ----
-
-void OstrelProgram::SetEntryZoneText(const std::string& text) {
-    main_->SetEntryText(QString::fromStdString(text));
-}
-
-void OstrelProgram::SetStackZoneText(const std::string& text) {
-    main_->SetStackText(QString::fromStdString(text));
-}
-
-void OstrelProgram::ClearLargeStackList() {
-    largeRows_.clear();
-    largeSelected_ = -1;
-    rowsDirty_ = true;
-}
-
-void OstrelProgram::AddLargeStackRow(const std::string& row) {
-    largeRows_ << LabelText(QString::fromStdString(row));
-    rowsDirty_ = true;
-}
-
-void OstrelProgram::FlushLargeStackList() {
-    if (!rowsDirty_ || largeStack_ == nullptr) {
-        return;
-    }
-    rowsDirty_ = false;
-    QListWidget* list = largeStack_->List();
-    // Rows are rewritten in place: rebuilding 300 items after every key would cost more than
-    // the key itself.
-    list->setUpdatesEnabled(false);
-    const int wanted = static_cast<int>(largeRows_.size());
-    while (list->count() > wanted) {
-        delete list->takeItem(list->count() - 1);
-    }
-    for (int i = 0; i < wanted; ++i) {
-        if (i < list->count()) {
-            if (list->item(i)->text() != largeRows_[i]) {
-                list->item(i)->setText(largeRows_[i]);
-            }
-        } else {
-            list->addItem(largeRows_[i]);
-        }
-    }
-    if (largeSelected_ >= 0 && largeSelected_ < wanted) {
-        list->setCurrentRow(largeSelected_);
-    }
-    list->setUpdatesEnabled(true);
-}
-
-void OstrelProgram::SelectLargeStackRow(int index) {
-    if (index < 0 || index >= static_cast<int>(largeRows_.size())) {
-        return;
-    }
-    largeSelected_ = index;
-    if (largeStack_ == nullptr) {
-        return;
-    }
-    FlushLargeStackList();
-    QListWidget* list = largeStack_->List();
-    list->setCurrentRow(index);
-    list->scrollToItem(list->item(index));
-}
-
-int OstrelProgram::SelectedLargeStackRow() const {
-    if (largeStack_ == nullptr) {
-        return largeSelected_;
-    }
-    // The user may have picked a row with the mouse or the keys of the list.
-    const_cast<OstrelProgram*>(this)->FlushLargeStackList();
-    const QListWidget* list = largeStack_->List();
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->row(selected.first());
-}
-
-bool OstrelProgram::IsLargeStackWindowVisible() const {
-    return largeStack_ != nullptr && largeStack_->isVisible();
-}
-
-void OstrelProgram::ShowAngleMode(bool radians) {
-    main_->ShowAngleText(QString::fromStdString(engine::AngleZoneText(radians)),
-                         QString::fromStdString(engine::AngleZoneTip(radians)));
-}
-
-void OstrelProgram::ShowDecimalPlaces(int decimals) {
-    main_->ShowDecimalText(QString::fromStdString(engine::DecimalZoneText(decimals)),
-                           QString::fromStdString(engine::DecimalZoneTip(decimals)));
-}
-
-void OstrelProgram::StartEntryTimer() {
-    entryTimer_->start();
-}
-
-void OstrelProgram::StopEntryTimer() {
-    entryTimer_->stop();
-}
-
-void OstrelProgram::SelectFunctionsRow(int row) {
-    selectedFunctionRow_ = row;
-    if (commands_ != nullptr) {
-        commands_->Functions()->setCurrentRow(row - 1);
-    }
-}
-
-std::string OstrelProgram::ReadClipboardText() {
-    return QGuiApplication::clipboard()->text().toStdString();
-}
-
-void OstrelProgram::WriteClipboardText(const std::string& text) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(QString::fromStdString(text));
 }
 
 void OstrelProgram::OpenHelpFile() {

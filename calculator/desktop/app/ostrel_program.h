@@ -1,39 +1,32 @@
 #pragma once
 
-#include <QImage>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QStringList>
-#include <QTimer>
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 
+#include "app/engine_port.h"
 #include "app/tray_messages.h"
-#include "engine/calculator.h"
-#include "engine/window_port.h"
-#include "files/calc_settings.h"
-#include "files/skin_description.h"
+#include "settings/settings_location.h"
+#include "settings/settings_store.h"
+#include "skin/skin_set.h"
+#include "windows/calculator_windows.h"
 
 class QKeyEvent;
 class QMenu;
-class QAction;
 class QSystemTrayIcon;
+class QUrl;
 class QWidget;
 
 namespace ostrel::desktop {
 
-class CommandsWindow;
+class FunctionsWindow;
 class LargeStackWindow;
-class MainWindow;
-class Picker;
 class TrayIcon;
 
-// The calculator program: start-up, the windows and what joins them to the engine, the
-// settings file, the skins, the tray icon and quitting.
-class OstrelProgram : public QObject, public engine::WindowPort {
+// The calculator program: makes the engine's port, the windows, the settings store, the skin set
+// and the tray icon, joins them together, and runs start-up and quitting.
+class OstrelProgram : public QObject {
     Q_OBJECT
   public:
     struct Options {
@@ -57,130 +50,56 @@ class OstrelProgram : public QObject, public engine::WindowPort {
     void FinishStart();
     bool StartFinished() const { return startFinished_; }
 
-    // Window operations.
     void ShowAllWindows();
-    void HideAllWindows();
     void QuitProgram();
     // The session or the system ends the program: the quit sequence without its question, so
     // that the settings are kept.
     void EndProgramNow();
-    void ToggleAnglePicker();
-    void ToggleDecimalsPicker();
-    void SetAlwaysOnTop();
-    void ClearAlwaysOnTop();
-    void ApplyTransparency(int alpha);
-    void ShowFunctionsWindowFromTray();
-    void ShowLargeStackWindowFromTray();
-
-    // Skins.
-    void ResetToDefaultSkin();
-    void LoadSkinDescription();
-    void ApplySkin();
-    void ChangeSkin();
-    void SetDefaultSkin();
-
-    // Settings file.
-    void ReadSettings();
     bool WriteSettings();
-    CalcSettings CurrentSettings() const;
-    const QString& SettingsWritePath() const { return settingsWritePath_; }
 
-    // Pickers and the large stack list.
+    // Opens the angle picker on the angle unit in use, or closes it.
+    void ToggleAnglePicker();
+    // The pickers' choices: a row of the decimal picker (15 - row places) or of the angle picker.
     void ChooseDecimalPlaces(int row);
     void ChooseAngleMode(int row);
-    void MoveItemToPlaceOne();
+    // The skin buttons of the Functions and Settings window.
+    void ChangeSkin();
+    void SetDefaultSkin();
 
     // A key pressed in one of the three key-taking windows; returns false for other windows.
     bool RouteKeyPress(QWidget* receiver, QKeyEvent* event);
     void HandleTrayMessage(int message);
 
-    // engine::WindowPort
-    void SetEntryZoneText(const std::string& text) override;
-    void SetStackZoneText(const std::string& text) override;
-    void ClearLargeStackList() override;
-    void AddLargeStackRow(const std::string& row) override;
-    void SelectLargeStackRow(int index) override;
-    int SelectedLargeStackRow() const override;
-    bool IsLargeStackWindowVisible() const override;
-    void ToggleFunctionsWindow() override;
-    void ToggleLargeStackWindow() override;
-    void ShowAngleMode(bool radians) override;
-    void ShowDecimalPlaces(int decimals) override;
-    void StartEntryTimer() override;
-    void StopEntryTimer() override;
-    void SelectFunctionsRow(int row) override;
-    std::string ReadClipboardText() override;
-    void WriteClipboardText(const std::string& text) override;
-
-    // For tests and benchmarks.
-    engine::Calculator& Calculator() { return *calculator_; }
-    MainWindow* Main() const { return main_; }
-    // The Functions and Settings window, made on first use.
-    CommandsWindow* Commands() { return EnsureCommandsWindow(); }
-    // The large stack window and the pickers, made on first use.
-    LargeStackWindow* LargeStack() { return EnsureLargeStackWindow(); }
-    Picker* DecimalPicker() {
-        EnsurePickers();
-        return decimalPicker_;
-    }
-    Picker* AnglePicker() {
-        EnsurePickers();
-        return anglePicker_;
-    }
-    QTimer* EntryTimer() const { return entryTimer_; }
+    // The parts, for tests and benchmarks.
+    CalculatorWindows& Windows() { return *windows_; }
+    EnginePort& Port() { return *port_; }
+    SettingsStore& Settings() { return *settings_; }
+    const SkinSet& Skins() const { return *skins_; }
     QSystemTrayIcon* Tray() const;
     QMenu* TrayMenu() const;
-    const WindowFlags& Flags() const { return flags_; }
-    const SkinDescription& Skin() const { return skin_; }
-    CalcSettings& Settings() { return settings_; }
-    QString SkinsFolder() const;
-    // Brings the large stack list up to date with the rows the engine sent.
-    void FlushLargeStackList();
 
   private:
-    class ReadTarget;
-
     void BuildTray();
-    CommandsWindow* EnsureCommandsWindow();
     void WireMainWindow();
-    void WireCommandsWindow();
-    LargeStackWindow* EnsureLargeStackWindow();
-    void EnsurePickers();
+    void PrepareFunctionsWindow(FunctionsWindow* window);
+    void PrepareLargeStackWindow(LargeStackWindow* window);
     void RefreshSettingsControls();
-    void PlacePicker(Picker* picker, QWidget* zone);
-    void ClosePicker(Picker* picker);
-    void KeepMainWindowOnScreen();
-    void SetOnTopHint(QWidget* window, bool on);
+    void ApplyTransparency(int alpha);
+    void ResetToDefaultSkin();
+    void LoadSkinDescription();
+    void ApplySkin();
     void OpenHelpFile();
     void OpenWebPage();
 
     Options options_;
-    CalcSettings settings_;
-    WindowFlags flags_;
-    SkinDescription skin_;
-    QImage skinPicture_;
-    QImage builtInPicture_;
-    // The bitmap named by the last description that named one; empty when that name was refused.
-    std::optional<std::filesystem::path> skinBitmapPath_;
-    QString settingsReadPath_;
-    QString settingsWritePath_;
-
-    MainWindow* main_ = nullptr;
-    CommandsWindow* commands_ = nullptr;
-    LargeStackWindow* largeStack_ = nullptr;
-    Picker* decimalPicker_ = nullptr;
-    Picker* anglePicker_ = nullptr;
-    QTimer* entryTimer_ = nullptr;
+    SettingsLocation settingsLocation_;
+    std::unique_ptr<CalculatorWindows> windows_;
+    std::unique_ptr<EnginePort> port_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<SkinSet> skins_;
     TrayIcon* tray_ = nullptr;
     TrayMessageHandler trayHandler_;
-    std::unique_ptr<engine::Calculator> calculator_;
-
-    int selectedFunctionRow_ = 0;
     bool startFinished_ = false;
-    // The large stack list's rows, kept whether or not its window exists yet.
-    QStringList largeRows_;
-    int largeSelected_ = -1;
-    bool rowsDirty_ = false;
 };
 
 }  // namespace ostrel::desktop

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "common/key_value_file.h"
 #include "common/leading_number.h"
 #include "common/text_file.h"
+#include "files/settings_table.h"
 
 namespace ostrel::desktop {
 namespace {
@@ -23,18 +25,22 @@ CheckValue ReadCheckValue(std::string_view value) {
 
 void ApplySettingsLine(std::string_view key, std::string_view value, CalcSettings& settings,
                        SettingsReadTarget& target) {
+    for (const CheckSettingRow& row : kCheckSettings) {
+        if (key == row.Key) {
+            CheckValue& field = CheckField(row, settings, settings);
+            field = ReadCheckValue(value);
+            if (row.Setting == CheckSetting::AlwaysOnTop) {
+                target.AlwaysOnTopRead(field);
+            } else if (row.Setting == CheckSetting::ShowFunctionWindow) {
+                target.ShowFunctionWindowRead(field);
+            }
+            return;
+        }
+    }
     if (key == "WindowPositionX") {
         target.MoveWindowX(ReadLeadingNumber(value));
     } else if (key == "WindowPositionY") {
         target.MoveWindowY(ReadLeadingNumber(value));
-    } else if (key == "AlwaysOnTop") {
-        settings.AlwaysOnTop = ReadCheckValue(value);
-        target.AlwaysOnTopRead(settings.AlwaysOnTop);
-    } else if (key == "ShowFunctionWindow") {
-        settings.ShowFunctionWindow = ReadCheckValue(value);
-        target.ShowFunctionWindowRead(settings.ShowFunctionWindow);
-    } else if (key == "HideWindows") {
-        settings.HideWindows = ReadCheckValue(value);
     } else if (key == "Transparency") {
         settings.Transparency = ReadClamped(value, kMinTransparency, kMaxTransparency);
         target.TransparencyRead(settings.Transparency);
@@ -45,18 +51,6 @@ void ApplySettingsLine(std::string_view key, std::string_view value, CalcSetting
         // The French word is what the file holds when it was written on a French system.
         settings.Radians = !(value == "False" || value == "Faux");
         target.RadiansRead(settings.Radians);
-    } else if (key == "FillDecimals") {
-        settings.FillDecimals = ReadCheckValue(value);
-    } else if (key == "KeepFullPrecision") {
-        settings.KeepFullPrecision = ReadCheckValue(value);
-    } else if (key == "UpdateStackOnDecimal") {
-        settings.UpdateStackOnDecimal = ReadCheckValue(value);
-    } else if (key == "EngineeringFormat") {
-        settings.EngineeringFormat = ReadCheckValue(value);
-    } else if (key == "QuitOnHide") {
-        settings.QuitOnHide = ReadCheckValue(value);
-    } else if (key == "ConfirmQuit") {
-        settings.ConfirmQuit = ReadCheckValue(value);
     } else if (key == "SkinFile") {
         // A tab or other control character could never be written back; the skin stays.
         if (!HasControlCharacter(value)) {
@@ -99,23 +93,25 @@ std::string FormatSettingsNumber(double value) {
 std::vector<std::string> FormatSettingsLines(const CalcSettings& settings, double windowX,
                                              double windowY) {
     auto number = [](double value) { return FormatSettingsNumber(value); };
-    return {
+    std::vector<std::string> lines{
         "WindowPositionX=" + number(windowX),
         "WindowPositionY=" + number(windowY),
-        "AlwaysOnTop=" + number(settings.AlwaysOnTop),
-        "ShowFunctionWindow=" + number(settings.ShowFunctionWindow),
-        "HideWindows=" + number(settings.HideWindows),
-        "Transparency=" + number(settings.Transparency),
-        "Decimals=" + number(settings.Decimals),
-        std::string("Radians=") + (settings.Radians ? "True" : "False"),
-        "FillDecimals=" + number(settings.FillDecimals),
-        "KeepFullPrecision=" + number(settings.KeepFullPrecision),
-        "UpdateStackOnDecimal=" + number(settings.UpdateStackOnDecimal),
-        "EngineeringFormat=" + number(settings.EngineeringFormat),
-        "QuitOnHide=" + number(settings.QuitOnHide),
-        "ConfirmQuit=" + number(settings.ConfirmQuit),
-        "SkinFile=" + settings.SkinFile,
     };
+    auto addCheckValues = [&](std::span<const CheckSettingRow> rows) {
+        for (const CheckSettingRow& row : rows) {
+            lines.push_back(std::string(row.Key) + "=" +
+                            number(CheckField(row, settings, settings)));
+        }
+    };
+    // The launch page's three check values come before the transparency, the decimal places and
+    // the angle unit; the others after them.
+    addCheckValues(std::span(kCheckSettings).first(3));
+    lines.push_back("Transparency=" + number(settings.Transparency));
+    lines.push_back("Decimals=" + number(settings.Decimals));
+    lines.push_back(std::string("Radians=") + (settings.Radians ? "True" : "False"));
+    addCheckValues(std::span(kCheckSettings).subspan(3));
+    lines.push_back("SkinFile=" + settings.SkinFile);
+    return lines;
 }
 
 }  // namespace ostrel::desktop

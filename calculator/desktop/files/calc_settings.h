@@ -5,27 +5,28 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/engine_settings.h"
+
 namespace ostrel::desktop {
 
 // Check values: 0 off, 1 on, 2 the grey third state that only a hand-edited file brings in.
 using CheckValue = std::int16_t;
 
-// The calculator's preferences, stored in "ostrel.ini".
-struct CalcSettings {
+// The preferences the program keeps itself; the engine keeps the others in its own record.
+struct ProgramSettings {
     CheckValue AlwaysOnTop = 0;
     CheckValue ShowFunctionWindow = 0;
     CheckValue HideWindows = 0;
     std::int16_t Transparency = 255;
-    std::int16_t Decimals = 15;
-    bool Radians = true;
-    CheckValue FillDecimals = 1;
-    CheckValue KeepFullPrecision = 1;
-    CheckValue UpdateStackOnDecimal = 1;
-    CheckValue EngineeringFormat = 1;
     CheckValue QuitOnHide = 0;
     CheckValue ConfirmQuit = 1;
     std::string SkinFile = "default";
 
+    friend bool operator==(const ProgramSettings&, const ProgramSettings&) = default;
+};
+
+// The calculator's preferences, stored in "ostrel.ini": the program's and the engine's.
+struct CalcSettings : ProgramSettings, engine::EngineSettings {
     friend bool operator==(const CalcSettings&, const CalcSettings&) = default;
 };
 

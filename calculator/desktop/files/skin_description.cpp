@@ -18,9 +18,9 @@ void VisitSkinFields(Skin& skin, Visit visit) {
     visit("entry_zone_text_color_R", skin.EntryZoneTextColor.R);
     visit("entry_zone_text_color_G", skin.EntryZoneTextColor.G);
     visit("entry_zone_text_color_B", skin.EntryZoneTextColor.B);
-    visit("rad_deg_text_color_R", skin.RadDegTextColor.R);
-    visit("rad_deg_text_color_G", skin.RadDegTextColor.G);
-    visit("rad_deg_text_color_B", skin.RadDegTextColor.B);
+    visit("rad_deg_text_color_R", skin.AngleTextColor.R);
+    visit("rad_deg_text_color_G", skin.AngleTextColor.G);
+    visit("rad_deg_text_color_B", skin.AngleTextColor.B);
     visit("decimal_text_color_R", skin.DecimalTextColor.R);
     visit("decimal_text_color_G", skin.DecimalTextColor.G);
     visit("decimal_text_color_B", skin.DecimalTextColor.B);
@@ -30,16 +30,16 @@ void VisitSkinFields(Skin& skin, Visit visit) {
     visit("entry_zone_y", skin.EntryZone.Y);
     visit("quit_zone_x", skin.QuitZone.X);
     visit("quit_zone_y", skin.QuitZone.Y);
-    visit("rad_deg_zone_x", skin.RadDegZone.X);
-    visit("rad_deg_zone_y", skin.RadDegZone.Y);
+    visit("rad_deg_zone_x", skin.AngleZone.X);
+    visit("rad_deg_zone_y", skin.AngleZone.Y);
     visit("decimal_zone_x", skin.DecimalZone.X);
     visit("decimal_zone_y", skin.DecimalZone.Y);
     visit("ontop_zone_x", skin.OnTopZone.X);
     visit("ontop_zone_y", skin.OnTopZone.Y);
     visit("large_stack_zone_x", skin.LargeStackZone.X);
     visit("large_stack_zone_y", skin.LargeStackZone.Y);
-    visit("commands_zone_x", skin.CommandsZone.X);
-    visit("commands_zone_y", skin.CommandsZone.Y);
+    visit("commands_zone_x", skin.FunctionsZone.X);
+    visit("commands_zone_y", skin.FunctionsZone.Y);
 }
 
 std::int16_t* FieldOfKey(std::string_view key, SkinDescription& skin) {

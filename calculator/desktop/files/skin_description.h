@@ -29,16 +29,16 @@ struct ZonePlace {
 struct SkinDescription {
     SkinColor StackTextColor;
     SkinColor EntryZoneTextColor;
-    SkinColor RadDegTextColor;
+    SkinColor AngleTextColor;
     SkinColor DecimalTextColor;
     ZonePlace Stack{17, 50};
     ZonePlace EntryZone{17, 152};
     ZonePlace QuitZone{236, 10};
-    ZonePlace RadDegZone{211, 40};
+    ZonePlace AngleZone{211, 40};
     ZonePlace DecimalZone{211, 62};
     ZonePlace OnTopZone{216, 10};
     ZonePlace LargeStackZone{216, 86};
-    ZonePlace CommandsZone{216, 113};
+    ZonePlace FunctionsZone{216, 113};
 
     friend bool operator==(const SkinDescription&, const SkinDescription&) = default;
 };

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckInsideSkinsFolder(*result.BitmapPath);
     }
     for (const SkinColor& color : {skin.StackTextColor, skin.EntryZoneTextColor,
-                                   skin.RadDegTextColor, skin.DecimalTextColor}) {
+                                   skin.AngleTextColor, skin.DecimalTextColor}) {
         for (const std::int16_t component : {color.R, color.G, color.B}) {
             const int drawn = ClampColorComponent(component);
             FuzzCheck(drawn >= 0 && drawn <= 255, "drawn colour components within 0..255");

@@ -17,7 +17,7 @@
 #include "program_fixture.h"
 #include "settings/settings_location.h"
 #include "skin/window_region.h"
-#include "windows/commands_window.h"
+#include "windows/functions_window.h"
 #include "windows/large_stack_window.h"
 #include "windows/main_window.h"
 #include "windows/pickers.h"
@@ -46,21 +46,22 @@ void RealDoubleClick(QWidget* widget, QPoint pos) {
 
 TEST_F(ProgramTest, StartsWithoutSettingsOnTopWithTheBuiltInSkin) {
     StartProgram();
-    MainWindow* main = program_->Main();
+    MainWindow* main = program_->Windows().Main();
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(Text(main->DecimalZone()), ".15");
     EXPECT_EQ(Text(main->AngleZone()), "rad");
     EXPECT_EQ(main->DecimalZone()->toolTip(), " Decimal places = 15. Click or F4 to change ");
     EXPECT_EQ(main->AngleZone()->toolTip(), " Mode = radians. Click or F3 to change ");
-    EXPECT_TRUE(program_->Flags().OnTop);
+    EXPECT_TRUE(program_->Windows().Flags().OnTop);
     EXPECT_TRUE(main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(program_->Settings().SkinFile, "default");
+    EXPECT_EQ(program_->Settings().Program().SkinFile, "default");
     EXPECT_EQ(main->size(), QSize(262, 188));
     EXPECT_EQ(main->SkinPicture().pixelColor(0, 0), QColor(255, 254, 183));
     EXPECT_EQ(main->mask(), BuildWindowRegion(main->SkinPicture()));
-    EXPECT_FALSE(program_->Commands()->isVisible());
-    EXPECT_EQ(program_->Commands()->Functions()->count(), 39);
-    EXPECT_EQ(program_->Commands()->windowTitle(), "Ostrel 3.17 - Functions and Settings");
+    EXPECT_FALSE(program_->Windows().Functions()->isVisible());
+    EXPECT_EQ(program_->Windows().Functions()->List()->count(), 39);
+    EXPECT_EQ(program_->Windows().Functions()->windowTitle(),
+              "Ostrel 3.17 - Functions and Settings");
     // Five stack lines fit the stack zone whatever font stands in for "Courier New".
     EXPECT_LE(QFontMetrics(main->StackFont()).lineSpacing() * 5, main->StackZone()->height());
 }
@@ -70,40 +71,41 @@ TEST_F(ProgramTest, ReadsTheSettingsFileAndAppliesEachLine) {
                                 "ShowFunctionWindow= 1", "Transparency= 120", "Decimals= 7",
                                 "Radians=False", "ConfirmQuit= 0", "EngineeringFormat= 0"});
     StartProgram();
-    MainWindow* main = program_->Main();
+    MainWindow* main = program_->Windows().Main();
     EXPECT_EQ(main->pos(), QPoint(40, 30));
-    EXPECT_FALSE(program_->Flags().OnTop);
+    EXPECT_FALSE(program_->Windows().Flags().OnTop);
     EXPECT_EQ(main->OnTopZone()->toolTip(), " Currently not always on top ");
-    EXPECT_EQ(program_->Settings().AlwaysOnTop, 2);
-    EXPECT_EQ(program_->Commands()->TransparencyBar()->value(), 120);
+    EXPECT_EQ(program_->Settings().Program().AlwaysOnTop, 2);
+    EXPECT_EQ(program_->Windows().Functions()->TransparencyBar()->value(), 120);
     EXPECT_NEAR(main->windowOpacity(), 120 / 255.0, 0.01);
     EXPECT_EQ(Text(main->DecimalZone()), ".7");
     EXPECT_EQ(Text(main->AngleZone()), "deg");
-    EXPECT_EQ(program_->Calculator().Settings().Decimals, 7);
-    EXPECT_FALSE(program_->Calculator().Settings().Radians);
-    EXPECT_EQ(program_->Calculator().Settings().EngineeringFormat, 0);
+    EXPECT_EQ(program_->Port().Calculator().Settings().Decimals, 7);
+    EXPECT_FALSE(program_->Port().Calculator().Settings().Radians);
+    EXPECT_EQ(program_->Port().Calculator().Settings().EngineeringFormat, 0);
     // "ShowFunctionWindow" 1 brings the Functions and Settings window up with the calculator.
-    EXPECT_TRUE(program_->Commands()->isVisible());
-    EXPECT_EQ(program_->Commands()->OnTopBox()->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(program_->Windows().Functions()->isVisible());
+    EXPECT_EQ(program_->Windows().Functions()->Box(CheckSetting::AlwaysOnTop)->checkState(),
+              Qt::PartiallyChecked);
 }
 
 TEST_F(ProgramTest, StartingMinimizedLeavesOnlyTheTrayUntilShown) {
     WriteLines(SettingsPath(), {"HideWindows= 1", "ShowFunctionWindow= 1"});
     StartProgram();
-    EXPECT_FALSE(program_->Main()->isVisible());
-    EXPECT_FALSE(program_->Commands()->isVisible());
+    EXPECT_FALSE(program_->Windows().Main()->isVisible());
+    EXPECT_FALSE(program_->Windows().Functions()->isVisible());
     program_->HandleTrayMessage(kTrayLeftUp);
-    EXPECT_TRUE(program_->Main()->isVisible());
-    EXPECT_TRUE(program_->Commands()->isVisible());
+    EXPECT_TRUE(program_->Windows().Main()->isVisible());
+    EXPECT_TRUE(program_->Windows().Functions()->isVisible());
 }
 
 TEST_F(ProgramTest, QuittingWritesTheFifteenLinesWithTheWindowPlace) {
     WriteLines(SettingsPath(), {"ConfirmQuit= 0", "AlwaysOnTop= 2"});
     StartProgram();
-    program_->Main()->move(100, 50);
+    program_->Windows().Main()->move(100, 50);
     program_->QuitProgram();
     EXPECT_EQ(ends_, 1);
-    EXPECT_FALSE(program_->Main()->isVisible());
+    EXPECT_FALSE(program_->Windows().Main()->isVisible());
     EXPECT_EQ(
         ReadLines(SettingsPath()),
         (std::vector<std::string>{
@@ -118,24 +120,24 @@ TEST_F(ProgramTest, QuittingWritesTheFifteenLinesWithTheWindowPlace) {
 
 TEST_F(ProgramTest, SettingsChangedInTheWindowsComeBackAtTheNextStart) {
     StartProgram();
-    program_->Main()->move(220, 140);
-    Key(program_->Main(), Qt::Key_F3);
-    Key(program_->Main(), Qt::Key_F4);
-    program_->Commands()->TransparencyBar()->setValue(90);
-    program_->Commands()->ConfirmExitBox()->click();
-    program_->Commands()->FillDecimalsBox()->click();
+    program_->Windows().Main()->move(220, 140);
+    Key(program_->Windows().Main(), Qt::Key_F3);
+    Key(program_->Windows().Main(), Qt::Key_F4);
+    program_->Windows().Functions()->TransparencyBar()->setValue(90);
+    program_->Windows().Functions()->Box(CheckSetting::ConfirmQuit)->click();
+    program_->Windows().Functions()->Box(CheckSetting::FillDecimals)->click();
     program_->QuitProgram();
     ASSERT_EQ(ends_, 1);
     const std::vector<std::string> written = ReadLines(SettingsPath());
     program_.reset();
 
     StartProgram();
-    EXPECT_EQ(program_->Main()->pos(), QPoint(220, 140));
-    EXPECT_EQ(Text(program_->Main()->AngleZone()), "deg");
-    EXPECT_EQ(Text(program_->Main()->DecimalZone()), ".0");
-    EXPECT_EQ(program_->Commands()->TransparencyBar()->value(), 90);
-    EXPECT_EQ(program_->Settings().ConfirmQuit, 0);
-    EXPECT_EQ(program_->Calculator().Settings().FillDecimals, 0);
+    EXPECT_EQ(program_->Windows().Main()->pos(), QPoint(220, 140));
+    EXPECT_EQ(Text(program_->Windows().Main()->AngleZone()), "deg");
+    EXPECT_EQ(Text(program_->Windows().Main()->DecimalZone()), ".0");
+    EXPECT_EQ(program_->Windows().Functions()->TransparencyBar()->value(), 90);
+    EXPECT_EQ(program_->Settings().Program().ConfirmQuit, 0);
+    EXPECT_EQ(program_->Port().Calculator().Settings().FillDecimals, 0);
     program_->QuitProgram();
     EXPECT_EQ(ReadLines(SettingsPath()), written);
 }
@@ -154,7 +156,7 @@ TEST_F(ProgramTest, AFailedWriteKeepsTheProgramGoing) {
     // A folder where the file should be: the write fails and nothing else happens.
     QDir(ProgramFolder()).mkpath(QStringLiteral("ostrel.ini"));
     StartProgram();
-    program_->Settings().ConfirmQuit = 0;
+    program_->Settings().Program().ConfirmQuit = 0;
     EXPECT_FALSE(program_->WriteSettings());
     program_->QuitProgram();
     EXPECT_EQ(ends_, 1);
@@ -187,7 +189,7 @@ TEST_F(ProgramTest, QuitAnsweredNoChangesNothing) {
     titleFont.setBold(true);
     EXPECT_GE(width, QFontMetrics(titleFont).horizontalAdvance(title) + 120);
     EXPECT_EQ(ends_, 0);
-    EXPECT_TRUE(program_->Main()->isVisible());
+    EXPECT_TRUE(program_->Windows().Main()->isVisible());
     EXPECT_FALSE(QFile::exists(SettingsPath()));
 }
 
@@ -201,27 +203,27 @@ TEST_F(ProgramTest, QuitAnsweredYesHidesWritesAndEnds) {
     });
     program_->QuitProgram();
     EXPECT_EQ(ends_, 1);
-    EXPECT_FALSE(program_->Main()->isVisible());
+    EXPECT_FALSE(program_->Windows().Main()->isVisible());
     EXPECT_TRUE(QFile::exists(SettingsPath()));
 }
 
 TEST_F(ProgramTest, HideZoneHidesOrQuitsAsSet) {
     StartProgram();
-    program_->Commands()->show();
-    program_->Main()->QuitZone()->clicked();
-    EXPECT_FALSE(program_->Main()->isVisible());
-    EXPECT_FALSE(program_->Commands()->isVisible());
+    program_->Windows().Functions()->show();
+    program_->Windows().Main()->QuitZone()->clicked();
+    EXPECT_FALSE(program_->Windows().Main()->isVisible());
+    EXPECT_FALSE(program_->Windows().Functions()->isVisible());
     EXPECT_EQ(ends_, 0);
 
     program_->ShowAllWindows();
-    program_->Settings().QuitOnHide = 1;
+    program_->Settings().Program().QuitOnHide = 1;
     confirmAnswer_ = false;
-    QTest::mouseClick(program_->Main()->QuitZone(), Qt::LeftButton);
+    QTest::mouseClick(program_->Windows().Main()->QuitZone(), Qt::LeftButton);
     EXPECT_EQ(confirmations_, 1);
     EXPECT_EQ(ends_, 0);
-    EXPECT_TRUE(program_->Main()->isVisible());
+    EXPECT_TRUE(program_->Windows().Main()->isVisible());
     confirmAnswer_ = true;
-    QTest::mouseClick(program_->Main()->QuitZone(), Qt::LeftButton);
+    QTest::mouseClick(program_->Windows().Main()->QuitZone(), Qt::LeftButton);
     EXPECT_EQ(ends_, 1);
 }
 
@@ -239,9 +241,9 @@ TEST_F(ProgramTest, TrayMessagesShowTheCalculatorOrOpenTheMenu) {
                           {kTrayRightUp, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        program_->HideAllWindows();
+        program_->Windows().HideAllWindows();
         program_->HandleTrayMessage(c.message);
-        EXPECT_EQ(program_->Main()->isVisible(), c.shows);
+        EXPECT_EQ(program_->Windows().Main()->isVisible(), c.shows);
     }
     EXPECT_TRUE(program_->TrayMenu()->isVisible());
     EXPECT_EQ(program_->TrayMenu()->defaultAction()->text(), "Show Calc");
@@ -277,117 +279,120 @@ TEST(TrayMessageHandlerTest, AMessageDuringAnotherIsDropped) {
 
 TEST_F(ProgramTest, LargeStackBroughtBackOnlyWhenOpenedByItsToggle) {
     StartProgram();
-    QTest::mouseClick(program_->Main()->LargeStackZone(), Qt::LeftButton);
-    EXPECT_TRUE(program_->LargeStack()->isVisible());
-    QTest::mouseClick(program_->Main()->QuitZone(), Qt::LeftButton);
-    EXPECT_FALSE(program_->LargeStack()->isVisible());
+    QTest::mouseClick(program_->Windows().Main()->LargeStackZone(), Qt::LeftButton);
+    EXPECT_TRUE(program_->Windows().LargeStack()->isVisible());
+    QTest::mouseClick(program_->Windows().Main()->QuitZone(), Qt::LeftButton);
+    EXPECT_FALSE(program_->Windows().LargeStack()->isVisible());
     program_->HandleTrayMessage(kTrayLeftUp);
-    EXPECT_TRUE(program_->LargeStack()->isVisible());
+    EXPECT_TRUE(program_->Windows().LargeStack()->isVisible());
 
-    program_->ToggleLargeStackWindow();
-    program_->ShowLargeStackWindowFromTray();
-    EXPECT_TRUE(program_->LargeStack()->isVisible());
-    program_->HideAllWindows();
+    program_->Windows().ToggleLargeStackWindow();
+    program_->Windows().ShowLargeStackWindowFromTray();
+    EXPECT_TRUE(program_->Windows().LargeStack()->isVisible());
+    program_->Windows().HideAllWindows();
     program_->HandleTrayMessage(kTrayLeftUp);
-    EXPECT_FALSE(program_->LargeStack()->isVisible());
+    EXPECT_FALSE(program_->Windows().LargeStack()->isVisible());
 }
 
 // ---- Zones and toggles ----
 
 TEST_F(ProgramTest, FunctionsZoneOpensAtTheCornerAndClosingWritesTheSettings) {
     StartProgram();
-    program_->Commands()->move(300, 300);
-    QTest::mouseClick(program_->Main()->FunctionsZone(), Qt::LeftButton);
-    EXPECT_TRUE(program_->Commands()->isVisible());
-    EXPECT_EQ(program_->Commands()->pos(), QPoint(0, 0));
-    EXPECT_TRUE(program_->Flags().FunctionsWindowOpen);
+    program_->Windows().Functions()->move(300, 300);
+    QTest::mouseClick(program_->Windows().Main()->FunctionsZone(), Qt::LeftButton);
+    EXPECT_TRUE(program_->Windows().Functions()->isVisible());
+    EXPECT_EQ(program_->Windows().Functions()->pos(), QPoint(0, 0));
+    EXPECT_TRUE(program_->Windows().Flags().FunctionsWindowOpen);
     EXPECT_FALSE(QFile::exists(SettingsPath()));
-    QTest::mouseClick(program_->Main()->FunctionsZone(), Qt::LeftButton);
-    EXPECT_FALSE(program_->Commands()->isVisible());
-    EXPECT_FALSE(program_->Flags().FunctionsWindowOpen);
+    QTest::mouseClick(program_->Windows().Main()->FunctionsZone(), Qt::LeftButton);
+    EXPECT_FALSE(program_->Windows().Functions()->isVisible());
+    EXPECT_FALSE(program_->Windows().Flags().FunctionsWindowOpen);
     EXPECT_EQ(ReadLines(SettingsPath()).size(), 15u);
 }
 
 TEST_F(ProgramTest, CloseBoxHidesTheFunctionsWindowAndWritesTheSettings) {
     StartProgram();
-    program_->ToggleFunctionsWindow();
-    program_->Commands()->close();
-    EXPECT_FALSE(program_->Commands()->isVisible());
-    EXPECT_FALSE(program_->Flags().FunctionsWindowOpen);
+    program_->Windows().ToggleFunctionsWindow();
+    program_->Windows().Functions()->close();
+    EXPECT_FALSE(program_->Windows().Functions()->isVisible());
+    EXPECT_FALSE(program_->Windows().Flags().FunctionsWindowOpen);
     EXPECT_TRUE(QFile::exists(SettingsPath()));
-    Key(program_->Main(), Qt::Key_F1);
-    EXPECT_TRUE(program_->Commands()->isVisible());
+    Key(program_->Windows().Main(), Qt::Key_F1);
+    EXPECT_TRUE(program_->Windows().Functions()->isVisible());
 }
 
 TEST_F(ProgramTest, OnTopZoneFlipsTheLiveStateOnly) {
     StartProgram();
-    MainWindow* main = program_->Main();
+    MainWindow* main = program_->Windows().Main();
     QTest::mouseClick(main->OnTopZone(), Qt::LeftButton);
-    EXPECT_FALSE(program_->Flags().OnTop);
+    EXPECT_FALSE(program_->Windows().Flags().OnTop);
     EXPECT_FALSE(main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(main->OnTopZone()->toolTip(), " Currently not always on top ");
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->mask().isEmpty());
     QTest::mouseClick(main->OnTopZone(), Qt::LeftButton);
-    EXPECT_TRUE(program_->Flags().OnTop);
+    EXPECT_TRUE(program_->Windows().Flags().OnTop);
     EXPECT_TRUE(main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(main->OnTopZone()->toolTip(), " Currently always on top ");
-    EXPECT_EQ(program_->Settings().AlwaysOnTop, 0);
+    EXPECT_EQ(program_->Settings().Program().AlwaysOnTop, 0);
 }
 
 TEST_F(ProgramTest, StackZoneDoubleClickTogglesTheLargeStack) {
     StartProgram();
-    QTest::mouseDClick(program_->Main()->StackZone(), Qt::LeftButton);
-    EXPECT_TRUE(program_->LargeStack()->isVisible());
-    EXPECT_TRUE(program_->Flags().LargeStackWindowOpen);
-    QTest::mouseDClick(program_->Main()->StackZone(), Qt::LeftButton);
-    EXPECT_FALSE(program_->LargeStack()->isVisible());
+    QTest::mouseDClick(program_->Windows().Main()->StackZone(), Qt::LeftButton);
+    EXPECT_TRUE(program_->Windows().LargeStack()->isVisible());
+    EXPECT_TRUE(program_->Windows().Flags().LargeStackWindowOpen);
+    QTest::mouseDClick(program_->Windows().Main()->StackZone(), Qt::LeftButton);
+    EXPECT_FALSE(program_->Windows().LargeStack()->isVisible());
 }
 
 TEST_F(ProgramTest, KeysOfAllThreeWindowsReachTheCalculator) {
     StartProgram();
-    Type(program_->Main(), "2");
-    Key(program_->Main(), Qt::Key_Return);
-    Type(program_->Main(), "3+");
-    EXPECT_EQ(program_->Calculator().Stack().Count(), 1);
-    EXPECT_EQ(program_->Calculator().Stack().GetTop().Value, 5.0);
-    EXPECT_TRUE(Text(program_->Main()->StackZone()).endsWith(QStringLiteral("5.000000000000000")));
+    Type(program_->Windows().Main(), "2");
+    Key(program_->Windows().Main(), Qt::Key_Return);
+    Type(program_->Windows().Main(), "3+");
+    EXPECT_EQ(program_->Port().Calculator().Stack().Count(), 1);
+    EXPECT_EQ(program_->Port().Calculator().Stack().GetTop().Value, 5.0);
+    EXPECT_TRUE(Text(program_->Windows().Main()->StackZone())
+                    .endsWith(QStringLiteral("5.000000000000000")));
 
-    Key(program_->Main(), Qt::Key_F1);
-    ASSERT_TRUE(program_->Commands()->isVisible());
-    Type(program_->Commands(), "4*");
-    EXPECT_EQ(program_->Calculator().Stack().GetTop().Value, 20.0);
-    Key(program_->Commands(), Qt::Key_F2);
-    ASSERT_TRUE(program_->LargeStack()->isVisible());
-    Type(program_->LargeStack(), "&ff");
-    Key(program_->LargeStack(), Qt::Key_Return);
-    EXPECT_EQ(program_->Calculator().Stack().Count(), 2);
-    EXPECT_EQ(program_->LargeStack()->List()->count(), 2);
-    EXPECT_TRUE(program_->LargeStack()->List()->item(1)->text().contains(QStringLiteral("&FF")));
-    EXPECT_FALSE(program_->LargeStack()->List()->item(1)->text().contains(QStringLiteral("&&")));
-    EXPECT_TRUE(Text(program_->Main()->StackZone()).endsWith(QStringLiteral("&FF")));
+    Key(program_->Windows().Main(), Qt::Key_F1);
+    ASSERT_TRUE(program_->Windows().Functions()->isVisible());
+    Type(program_->Windows().Functions(), "4*");
+    EXPECT_EQ(program_->Port().Calculator().Stack().GetTop().Value, 20.0);
+    Key(program_->Windows().Functions(), Qt::Key_F2);
+    ASSERT_TRUE(program_->Windows().LargeStack()->isVisible());
+    Type(program_->Windows().LargeStack(), "&ff");
+    Key(program_->Windows().LargeStack(), Qt::Key_Return);
+    EXPECT_EQ(program_->Port().Calculator().Stack().Count(), 2);
+    EXPECT_EQ(program_->Windows().LargeStack()->List()->count(), 2);
+    EXPECT_TRUE(
+        program_->Windows().LargeStack()->List()->item(1)->text().contains(QStringLiteral("&FF")));
+    EXPECT_FALSE(
+        program_->Windows().LargeStack()->List()->item(1)->text().contains(QStringLiteral("&&")));
+    EXPECT_TRUE(Text(program_->Windows().Main()->StackZone()).endsWith(QStringLiteral("&FF")));
 }
 
 TEST_F(ProgramTest, EntryMessageGivesWayWhenTheTimerFires) {
     StartProgram();
-    Type(program_->Main(), "1");
-    Key(program_->Main(), Qt::Key_Return);
-    Type(program_->Main(), "+");
-    EXPECT_TRUE(program_->EntryTimer()->isActive());
-    EXPECT_EQ(program_->EntryTimer()->interval(), 3000);
-    EXPECT_TRUE(Text(program_->Main()->EntryZone()).contains(QStringLiteral("addition")));
-    program_->EntryTimer()->start(1);
-    QTRY_COMPARE_WITH_TIMEOUT(Text(program_->Main()->EntryZone()), QString(), 2000);
-    EXPECT_FALSE(program_->EntryTimer()->isActive());
+    Type(program_->Windows().Main(), "1");
+    Key(program_->Windows().Main(), Qt::Key_Return);
+    Type(program_->Windows().Main(), "+");
+    EXPECT_TRUE(program_->Port().EntryTimer()->isActive());
+    EXPECT_EQ(program_->Port().EntryTimer()->interval(), 3000);
+    EXPECT_TRUE(Text(program_->Windows().Main()->EntryZone()).contains(QStringLiteral("addition")));
+    program_->Port().EntryTimer()->start(1);
+    QTRY_COMPARE_WITH_TIMEOUT(Text(program_->Windows().Main()->EntryZone()), QString(), 2000);
+    EXPECT_FALSE(program_->Port().EntryTimer()->isActive());
 }
 
 TEST_F(ProgramTest, CopyGoesToTheClipboardUntouchedByTheLists) {
     StartProgram();
-    Type(program_->Main(), "&1f");
-    Key(program_->Main(), Qt::Key_Return);
-    program_->ToggleLargeStackWindow();
-    program_->LargeStack()->List()->setFocus();
-    Key(program_->LargeStack(), Qt::Key_C, Qt::ControlModifier);
+    Type(program_->Windows().Main(), "&1f");
+    Key(program_->Windows().Main(), Qt::Key_Return);
+    program_->Windows().ToggleLargeStackWindow();
+    program_->Windows().LargeStack()->List()->setFocus();
+    Key(program_->Windows().LargeStack(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "&&1F");
 }
 
@@ -395,8 +400,8 @@ TEST_F(ProgramTest, CopyGoesToTheClipboardUntouchedByTheLists) {
 
 TEST_F(ProgramTest, FunctionsListFollowsTheMouseAndRunsOnPress) {
     StartProgram();
-    program_->ToggleFunctionsWindow();
-    FunctionsList* list = program_->Commands()->Functions();
+    program_->Windows().ToggleFunctionsWindow();
+    FunctionsList* list = program_->Windows().Functions()->List();
     EXPECT_EQ(list->item(0)->text(), "  +    ...addition");
     QWidget* rows = list->viewport();
     const auto rowCentre = [](int row) { return QPoint(40, row * FunctionsList::kRowHeight + 7); };
@@ -407,25 +412,25 @@ TEST_F(ProgramTest, FunctionsListFollowsTheMouseAndRunsOnPress) {
     QTest::mouseMove(rows, rowCentre(18));
     EXPECT_EQ(list->currentRow(), 18);
 
-    Type(program_->Commands(), "2");
-    Key(program_->Commands(), Qt::Key_Return);
-    Type(program_->Commands(), "3");
-    Key(program_->Commands(), Qt::Key_Return);
-    Type(program_->Commands(), "4");
-    Key(program_->Commands(), Qt::Key_Return);
+    Type(program_->Windows().Functions(), "2");
+    Key(program_->Windows().Functions(), Qt::Key_Return);
+    Type(program_->Windows().Functions(), "3");
+    Key(program_->Windows().Functions(), Qt::Key_Return);
+    Type(program_->Windows().Functions(), "4");
+    Key(program_->Windows().Functions(), Qt::Key_Return);
     QTest::mousePress(rows, Qt::RightButton, {}, rowCentre(0));
     QTest::mouseRelease(rows, Qt::RightButton, {}, rowCentre(0));
-    EXPECT_EQ(program_->Calculator().Stack().Count(), 2);
-    EXPECT_EQ(program_->Calculator().Stack().GetTop().Value, 7.0);
+    EXPECT_EQ(program_->Port().Calculator().Stack().Count(), 2);
+    EXPECT_EQ(program_->Port().Calculator().Stack().GetTop().Value, 7.0);
     QTest::mouseDClick(rows, Qt::LeftButton, {}, rowCentre(0));
     // press and double click: the addition twice, but only one pair was left
-    EXPECT_EQ(program_->Calculator().Stack().Count(), 1);
-    EXPECT_EQ(program_->Calculator().Stack().GetTop().Value, 9.0);
+    EXPECT_EQ(program_->Port().Calculator().Stack().Count(), 1);
+    EXPECT_EQ(program_->Port().Calculator().Stack().GetTop().Value, 9.0);
 }
 
 TEST_F(ProgramTest, FunctionsWindowShowsItsPagesAndHelp) {
     StartProgram();
-    CommandsWindow* commands = program_->Commands();
+    FunctionsWindow* commands = program_->Windows().Functions();
     QStringList tabs;
     for (int i = 0; i < commands->Tabs()->count(); ++i) {
         tabs << commands->Tabs()->tabText(i);
@@ -436,7 +441,7 @@ TEST_F(ProgramTest, FunctionsWindowShowsItsPagesAndHelp) {
     EXPECT_TRUE(commands->HelpText1()->toPlainText().contains("\n& : start hexadecimal input\n"));
     EXPECT_EQ(commands->HelpText2()->toPlainText().split('\n').first(),
               "F1 : show/hide this screen");
-    EXPECT_EQ(commands->DirectExitBox()->text(),
+    EXPECT_EQ(commands->Box(CheckSetting::QuitOnHide)->text(),
               "Directly exit Ostrel when using the \"hide\" button");
     QTest::mouseClick(commands->HelpButton(), Qt::LeftButton);
     ASSERT_EQ(opened_.size(), 1u);
@@ -451,16 +456,16 @@ TEST_F(ProgramTest, FunctionsWindowShowsItsPagesAndHelp) {
 TEST_F(ProgramTest, DoubleClickBringsARowToPlaceOne) {
     StartProgram();
     for (const char* number : {"10", "20", "30", "40"}) {
-        Type(program_->Main(), number);
-        Key(program_->Main(), Qt::Key_Return);
+        Type(program_->Windows().Main(), number);
+        Key(program_->Windows().Main(), Qt::Key_Return);
     }
-    program_->ToggleLargeStackWindow();
-    QListWidget* list = program_->LargeStack()->List();
+    program_->Windows().ToggleLargeStackWindow();
+    QListWidget* list = program_->Windows().LargeStack()->List();
     ASSERT_EQ(list->count(), 4);
     EXPECT_EQ(list->currentRow(), 3);
     const QRect first = list->visualItemRect(list->item(0));
     RealDoubleClick(list->viewport(), first.center());
-    const engine::CalcStack& stack = program_->Calculator().Stack();
+    const engine::CalcStack& stack = program_->Port().Calculator().Stack();
     EXPECT_EQ(stack.GetItem(4).Value, 10.0);
     EXPECT_EQ(stack.GetItem(3).Value, 40.0);
     EXPECT_EQ(stack.GetItem(2).Value, 30.0);
@@ -477,12 +482,13 @@ TEST_F(ProgramTest, KeysTypedBeforeTheLargeStackWindowExistsAreListedInIt) {
     finishStart_ = false;
     StartProgram();
     for (const char* number : {"1", "2", "3"}) {
-        Type(program_->Main(), number);
-        Key(program_->Main(), Qt::Key_Return);
+        Type(program_->Windows().Main(), number);
+        Key(program_->Windows().Main(), Qt::Key_Return);
     }
-    Key(program_->Main(), Qt::Key_Up);  // shows the list and selects the row above place 1
-    QListWidget* list = program_->LargeStack()->List();
-    EXPECT_TRUE(program_->LargeStack()->isVisible());
+    Key(program_->Windows().Main(),
+        Qt::Key_Up);  // shows the list and selects the row above place 1
+    QListWidget* list = program_->Windows().LargeStack()->List();
+    EXPECT_TRUE(program_->Windows().LargeStack()->isVisible());
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->currentRow(), 1);
     EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("   3 :")));
@@ -492,9 +498,9 @@ TEST_F(ProgramTest, KeysTypedBeforeTheLargeStackWindowExistsAreListedInIt) {
 
 TEST_F(ProgramTest, DecimalPickerOpensUnderItsZoneAndSetsThePlaces) {
     StartProgram();
-    MainWindow* main = program_->Main();
+    MainWindow* main = program_->Windows().Main();
     main->move(200, 100);
-    Picker* picker = program_->DecimalPicker();
+    Picker* picker = program_->Windows().DecimalPicker();
     QTest::mouseClick(main->DecimalZone(), Qt::LeftButton);
     ASSERT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->pos(), QPoint(200 + 211, 100 + 62 + 14));
@@ -509,7 +515,7 @@ TEST_F(ProgramTest, DecimalPickerOpensUnderItsZoneAndSetsThePlaces) {
     EXPECT_FALSE(picker->Timer()->isActive());
     EXPECT_EQ(Text(main->DecimalZone()), ".0");
     EXPECT_EQ(main->DecimalZone()->toolTip(), " Decimal places = 0. Click or F4 to change ");
-    EXPECT_EQ(program_->Calculator().Settings().Decimals, 0);
+    EXPECT_EQ(program_->Port().Calculator().Settings().Decimals, 0);
 
     QTest::mouseClick(main->DecimalZone(), Qt::LeftButton);
     EXPECT_TRUE(picker->isVisible());
@@ -519,7 +525,8 @@ TEST_F(ProgramTest, DecimalPickerOpensUnderItsZoneAndSetsThePlaces) {
 
 TEST_F(ProgramTest, PickerRowsShowWholeInTheirWindows) {
     StartProgram();
-    for (Picker* picker : {program_->DecimalPicker(), program_->AnglePicker()}) {
+    for (Picker* picker :
+         {program_->Windows().DecimalPicker(), program_->Windows().AnglePicker()}) {
         QListWidget* list = picker->List();
         const QFontMetrics metrics(list->font());
         for (int row = 0; row < list->count(); ++row) {
@@ -532,26 +539,28 @@ TEST_F(ProgramTest, PickerRowsShowWholeInTheirWindows) {
 
 TEST_F(ProgramTest, ChoosingDecimalPlacesReformatsOnlyWhenAskedAndChanged) {
     StartProgram();
-    Type(program_->Main(), "2");
-    Key(program_->Main(), Qt::Key_Return);
-    Type(program_->Main(), "3/");
-    const QString before = Text(program_->Main()->StackZone());
-    program_->Calculator().Settings().UpdateStackOnDecimal = 0;
-    program_->ToggleDecimalsPicker();
+    Type(program_->Windows().Main(), "2");
+    Key(program_->Windows().Main(), Qt::Key_Return);
+    Type(program_->Windows().Main(), "3/");
+    const QString before = Text(program_->Windows().Main()->StackZone());
+    program_->Port().Calculator().Settings().UpdateStackOnDecimal = 0;
+    program_->Windows().ToggleDecimalsPicker();
     program_->ChooseDecimalPlaces(13);  // 2 places
-    EXPECT_EQ(Text(program_->Main()->StackZone()), before);
-    program_->Calculator().Settings().UpdateStackOnDecimal = 1;
-    program_->ToggleDecimalsPicker();
+    EXPECT_EQ(Text(program_->Windows().Main()->StackZone()), before);
+    program_->Port().Calculator().Settings().UpdateStackOnDecimal = 1;
+    program_->Windows().ToggleDecimalsPicker();
     program_->ChooseDecimalPlaces(13);  // the same places again
-    EXPECT_EQ(Text(program_->Main()->StackZone()), before);
-    program_->ToggleDecimalsPicker();
+    EXPECT_EQ(Text(program_->Windows().Main()->StackZone()), before);
+    program_->Windows().ToggleDecimalsPicker();
     program_->ChooseDecimalPlaces(12);  // 3 places
-    EXPECT_TRUE(Text(program_->Main()->StackZone()).endsWith(QStringLiteral("666.667E-3")));
+    EXPECT_TRUE(
+        Text(program_->Windows().Main()->StackZone()).endsWith(QStringLiteral("666.667E-3")));
 }
 
 TEST_F(ProgramTest, PickerRowsFillTheirWindow) {
     StartProgram();
-    for (Picker* picker : {program_->DecimalPicker(), program_->AnglePicker()}) {
+    for (Picker* picker :
+         {program_->Windows().DecimalPicker(), program_->Windows().AnglePicker()}) {
         SCOPED_TRACE(picker->objectName().toStdString());
         picker->show();
         QListWidget* list = picker->List();
@@ -565,32 +574,32 @@ TEST_F(ProgramTest, PickerRowsFillTheirWindow) {
 
 TEST_F(ProgramTest, AnglePickerShowsTheModeAndChoosingDegreesShowsDeg) {
     StartProgram();
-    Picker* picker = program_->AnglePicker();
-    QTest::mouseClick(program_->Main()->AngleZone(), Qt::LeftButton);
+    Picker* picker = program_->Windows().AnglePicker();
+    QTest::mouseClick(program_->Windows().Main()->AngleZone(), Qt::LeftButton);
     ASSERT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->List()->currentRow(), 0);
     QTest::mouseClick(picker->List()->viewport(), Qt::LeftButton, {},
                       picker->List()->visualItemRect(picker->List()->item(1)).center());
     EXPECT_FALSE(picker->isVisible());
-    EXPECT_EQ(Text(program_->Main()->AngleZone()), "deg");
-    EXPECT_FALSE(program_->Calculator().Settings().Radians);
+    EXPECT_EQ(Text(program_->Windows().Main()->AngleZone()), "deg");
+    EXPECT_FALSE(program_->Port().Calculator().Settings().Radians);
     program_->ToggleAnglePicker();
     EXPECT_EQ(picker->List()->currentRow(), 1);
 }
 
 TEST_F(ProgramTest, APickerLeftAloneHidesItselfAndChangesNothing) {
     StartProgram();
-    program_->ClearAlwaysOnTop();
+    program_->Windows().ClearAlwaysOnTop();
     program_->ToggleAnglePicker();
-    program_->ToggleDecimalsPicker();
-    program_->AnglePicker()->Timer()->start(5);
-    program_->DecimalPicker()->Timer()->start(5);
-    QTRY_VERIFY_WITH_TIMEOUT(!program_->AnglePicker()->isVisible(), 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(!program_->DecimalPicker()->isVisible(), 2000);
-    EXPECT_FALSE(program_->AnglePicker()->Timer()->isActive());
-    EXPECT_TRUE(program_->Calculator().Settings().Radians);
-    EXPECT_EQ(program_->Calculator().Settings().Decimals, 15);
-    EXPECT_FALSE(program_->Flags().OnTop);
+    program_->Windows().ToggleDecimalsPicker();
+    program_->Windows().AnglePicker()->Timer()->start(5);
+    program_->Windows().DecimalPicker()->Timer()->start(5);
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->Windows().AnglePicker()->isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->Windows().DecimalPicker()->isVisible(), 2000);
+    EXPECT_FALSE(program_->Windows().AnglePicker()->Timer()->isActive());
+    EXPECT_TRUE(program_->Port().Calculator().Settings().Radians);
+    EXPECT_EQ(program_->Port().Calculator().Settings().Decimals, 15);
+    EXPECT_FALSE(program_->Windows().Flags().OnTop);
 }
 
 // As the manual says: the Decimal page's options apply to the numbers stored from then on; the
@@ -598,21 +607,21 @@ TEST_F(ProgramTest, APickerLeftAloneHidesItselfAndChangesNothing) {
 TEST_F(ProgramTest, DecimalOptionsApplyToNewNumbersAndToTheStackAtTheNextPlacesChange) {
     WriteLines(SettingsPath(), {"Decimals= 2"});
     StartProgram();
-    Type(program_->Main(), "1500");
-    Key(program_->Main(), Qt::Key_Return);
-    const std::string engineering = program_->Calculator().Stack().GetTop().Text;
+    Type(program_->Windows().Main(), "1500");
+    Key(program_->Windows().Main(), Qt::Key_Return);
+    const std::string engineering = program_->Port().Calculator().Stack().GetTop().Text;
     ASSERT_NE(engineering.find("E+3"), std::string::npos) << engineering;
-    Key(program_->Main(), Qt::Key_F1);
-    program_->Commands()->EngineeringBox()->click();
-    ASSERT_EQ(program_->Calculator().Settings().EngineeringFormat, 0);
-    EXPECT_EQ(program_->Calculator().Stack().GetTop().Text, engineering) << "kept as it was";
-    Type(program_->Main(), "1500");
-    Key(program_->Main(), Qt::Key_Return);
-    EXPECT_EQ(program_->Calculator().Stack().GetTop().Text.find('E'), std::string::npos);
-    EXPECT_TRUE(Text(program_->Main()->StackZone()).contains(QStringLiteral("E+3")));
-    program_->ToggleDecimalsPicker();
+    Key(program_->Windows().Main(), Qt::Key_F1);
+    program_->Windows().Functions()->Box(CheckSetting::EngineeringFormat)->click();
+    ASSERT_EQ(program_->Port().Calculator().Settings().EngineeringFormat, 0);
+    EXPECT_EQ(program_->Port().Calculator().Stack().GetTop().Text, engineering) << "kept as it was";
+    Type(program_->Windows().Main(), "1500");
+    Key(program_->Windows().Main(), Qt::Key_Return);
+    EXPECT_EQ(program_->Port().Calculator().Stack().GetTop().Text.find('E'), std::string::npos);
+    EXPECT_TRUE(Text(program_->Windows().Main()->StackZone()).contains(QStringLiteral("E+3")));
+    program_->Windows().ToggleDecimalsPicker();
     program_->ChooseDecimalPlaces(12);  // 3 places
-    EXPECT_FALSE(Text(program_->Main()->StackZone()).contains(QStringLiteral("E")))
+    EXPECT_FALSE(Text(program_->Windows().Main()->StackZone()).contains(QStringLiteral("E")))
         << "shown again";
 }
 
@@ -621,7 +630,7 @@ TEST_F(ProgramTest, DecimalOptionsApplyToNewNumbersAndToTheStackAtTheNextPlacesC
 // not, and a calculator that is not on top is left so.
 TEST_F(ProgramTest, ClosingAPickerKeepsTheCalculatorOnTop) {
     StartProgram();
-    QWindow* handle = program_->Main()->windowHandle();
+    QWindow* handle = program_->Windows().Main()->windowHandle();
     ASSERT_NE(handle, nullptr);
     const auto dropOnTop = [&] { handle->setFlags(handle->flags() & ~Qt::WindowStaysOnTopHint); };
     const auto onTop = [&] { return handle->flags().testFlag(Qt::WindowStaysOnTopHint); };
@@ -629,23 +638,23 @@ TEST_F(ProgramTest, ClosingAPickerKeepsTheCalculatorOnTop) {
     program_->ToggleAnglePicker();
     dropOnTop();
     program_->ToggleAnglePicker();
-    EXPECT_FALSE(program_->AnglePicker()->isVisible());
+    EXPECT_FALSE(program_->Windows().AnglePicker()->isVisible());
     EXPECT_TRUE(onTop()) << "closed by its zone";
 
-    program_->ToggleDecimalsPicker();
+    program_->Windows().ToggleDecimalsPicker();
     dropOnTop();
     program_->ChooseDecimalPlaces(3);
-    EXPECT_FALSE(program_->DecimalPicker()->isVisible());
+    EXPECT_FALSE(program_->Windows().DecimalPicker()->isVisible());
     EXPECT_TRUE(onTop()) << "closed by a choice";
 
-    program_->ToggleDecimalsPicker();
+    program_->Windows().ToggleDecimalsPicker();
     dropOnTop();
-    program_->DecimalPicker()->Timer()->setInterval(1);
-    program_->DecimalPicker()->Timer()->start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !program_->DecimalPicker()->isVisible(); }));
+    program_->Windows().DecimalPicker()->Timer()->setInterval(1);
+    program_->Windows().DecimalPicker()->Timer()->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !program_->Windows().DecimalPicker()->isVisible(); }));
     EXPECT_FALSE(onTop()) << "closed by its timer";
 
-    program_->ClearAlwaysOnTop();
+    program_->Windows().ClearAlwaysOnTop();
     program_->ToggleAnglePicker();
     program_->ToggleAnglePicker();
     EXPECT_FALSE(onTop()) << "a calculator not on top";
@@ -656,21 +665,21 @@ TEST_F(ProgramTest, ClosingAPickerKeepsTheCalculatorOnTop) {
 TEST_F(ProgramTest, ShowingBringsMinimizedWindowsBack) {
     WriteLines(SettingsPath(), {"ShowFunctionWindow= 1"});
     StartProgram();
-    Key(program_->Main(), Qt::Key_F2);
+    Key(program_->Windows().Main(), Qt::Key_F2);
     const std::vector<std::pair<const char*, std::function<void()>>> ways = {
         {"tray left click", [&] { program_->HandleTrayMessage(kTrayLeftUp); }},
         {"Show Calc or a second start", [&] { program_->ShowAllWindows(); }},
     };
     for (const auto& [name, show] : ways) {
-        for (QWidget* window :
-             {static_cast<QWidget*>(program_->Main()), static_cast<QWidget*>(program_->Commands()),
-              static_cast<QWidget*>(program_->LargeStack())}) {
+        for (QWidget* window : {static_cast<QWidget*>(program_->Windows().Main()),
+                                static_cast<QWidget*>(program_->Windows().Functions()),
+                                static_cast<QWidget*>(program_->Windows().LargeStack())}) {
             window->showMinimized();
         }
         show();
-        for (QWidget* window :
-             {static_cast<QWidget*>(program_->Main()), static_cast<QWidget*>(program_->Commands()),
-              static_cast<QWidget*>(program_->LargeStack())}) {
+        for (QWidget* window : {static_cast<QWidget*>(program_->Windows().Main()),
+                                static_cast<QWidget*>(program_->Windows().Functions()),
+                                static_cast<QWidget*>(program_->Windows().LargeStack())}) {
             EXPECT_TRUE(window->isVisible()) << name << ": " << window->objectName().toStdString();
             EXPECT_FALSE(window->isMinimized())
                 << name << ": " << window->objectName().toStdString();
@@ -695,10 +704,11 @@ TEST_F(ProgramTest, AWindowSavedOffTheScreensComesBackOntoOne) {
         WriteLines(SettingsPath(), {"WindowPositionX= " + std::to_string(c.saved.x()),
                                     "WindowPositionY= " + std::to_string(c.saved.y())});
         StartProgram();
-        const QRect window = program_->Main()->frameGeometry();
+        const QRect window = program_->Windows().Main()->frameGeometry();
         EXPECT_TRUE(screen.intersects(window.adjusted(8, 8, -8, -8)))
             << c.saved.x() << "," << c.saved.y();
-        EXPECT_EQ(program_->Main()->pos() == c.saved, c.kept) << c.saved.x() << "," << c.saved.y();
+        EXPECT_EQ(program_->Windows().Main()->pos() == c.saved, c.kept)
+            << c.saved.x() << "," << c.saved.y();
         program_.reset();
     }
 }

@@ -50,8 +50,9 @@ TEST(ReadOnlyProgramFolderTest, SettingsAreReadBesideTheProgramAndWrittenInTheUs
     {
         OstrelProgram program(options);
         program.Start();
-        EXPECT_EQ(program.Calculator().Settings().Decimals, 7) << "read from beside the program";
-        program.Main()->move(30, 20);
+        EXPECT_EQ(program.Port().Calculator().Settings().Decimals, 7)
+            << "read from beside the program";
+        program.Windows().Main()->move(30, 20);
         program.QuitProgram();
         ASSERT_EQ(ends, 1);
     }
@@ -67,7 +68,7 @@ TEST(ReadOnlyProgramFolderTest, SettingsAreReadBesideTheProgramAndWrittenInTheUs
     ASSERT_TRUE(WriteTextLinesCrLf(userFile.toStdString(), {"Decimals= 4", "ConfirmQuit= 0"}));
     OstrelProgram next(options);
     next.Start();
-    EXPECT_EQ(next.Calculator().Settings().Decimals, 4);
+    EXPECT_EQ(next.Port().Calculator().Settings().Decimals, 4);
 }
 
 }  // namespace

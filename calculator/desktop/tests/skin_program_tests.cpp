@@ -3,7 +3,7 @@
 
 #include "program_fixture.h"
 #include "skin/window_region.h"
-#include "windows/commands_window.h"
+#include "windows/functions_window.h"
 #include "windows/main_window.h"
 
 namespace ostrel::desktop {
@@ -14,13 +14,13 @@ class SkinTest : public ProgramTest {
     QString SkinPath(const QString& name) const { return QDir(SkinsFolder()).filePath(name); }
 
     void ChooseSkin(const QString& name) {
-        program_->ToggleFunctionsWindow();
-        QuietList* list = program_->Commands()->SkinList();
+        program_->Windows().ToggleFunctionsWindow();
+        QuietList* list = program_->Windows().Functions()->SkinList();
         const auto items = list->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << name.toStdString();
         list->setCurrentItem(items.first());
-        program_->Commands()->ChangeSkinButton()->click();
-        program_->ToggleFunctionsWindow();
+        program_->Windows().Functions()->ChangeSkinButton()->click();
+        program_->Windows().ToggleFunctionsWindow();
     }
 };
 
@@ -31,7 +31,7 @@ TEST_F(SkinTest, ChangingSkinShapesTheWindowAndPlacesTheZones) {
                 "stack_text_color_G=10", "entry_zone_y=60"});
     StartProgram();
     ChooseSkin("round.osk");
-    MainWindow* main = program_->Main();
+    MainWindow* main = program_->Windows().Main();
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->size(), QSize(120, 90));
     EXPECT_EQ(main->mask(), BuildWindowRegion(main->SkinPicture()));
@@ -40,7 +40,7 @@ TEST_F(SkinTest, ChangingSkinShapesTheWindowAndPlacesTheZones) {
     EXPECT_EQ(main->StackZone()->pos(), QPoint(30, 50));
     EXPECT_EQ(main->EntryZone()->pos(), QPoint(17, 60));
     EXPECT_EQ(main->StackZone()->palette().color(QPalette::WindowText), QColor(255, 10, 0));
-    EXPECT_EQ(program_->Settings().SkinFile, SkinPath("round.osk").toStdString());
+    EXPECT_EQ(program_->Settings().Program().SkinFile, SkinPath("round.osk").toStdString());
 }
 
 TEST_F(SkinTest, UnnamedValuesKeepThePreviousSkinsUntilTheDefaultIsSet) {
@@ -50,14 +50,14 @@ TEST_F(SkinTest, UnnamedValuesKeepThePreviousSkinsUntilTheDefaultIsSet) {
     StartProgram();
     ChooseSkin("a.osk");
     ChooseSkin("b.osk");
-    MainWindow* main = program_->Main();
+    MainWindow* main = program_->Windows().Main();
     EXPECT_EQ(main->StackZone()->x(), 30);
     EXPECT_EQ(main->EntryZone()->x(), 5);
     EXPECT_EQ(main->size(), QSize(100, 80));  // b names no bitmap: a's stays
-    program_->Commands()->DefaultSkinButton()->click();
+    program_->Windows().Functions()->DefaultSkinButton()->click();
     EXPECT_EQ(main->StackZone()->pos(), QPoint(17, 50));
     EXPECT_EQ(main->size(), QSize(262, 188));
-    EXPECT_EQ(program_->Settings().SkinFile, "default");
+    EXPECT_EQ(program_->Settings().Program().SkinFile, "default");
     // After the reset, a description without a bitmap still finds the last one named.
     ChooseSkin("b.osk");
     EXPECT_EQ(main->size(), QSize(100, 80));
@@ -67,8 +67,8 @@ TEST_F(SkinTest, AMissingBitmapKeepsThePictureButTakesTheValues) {
     WriteLines(SkinPath("lost.osk"), {"bitmap_file=lost.bmp", "stack_y=70"});
     StartProgram();
     ChooseSkin("lost.osk");
-    EXPECT_EQ(program_->Main()->size(), QSize(262, 188));
-    EXPECT_EQ(program_->Main()->StackZone()->pos(), QPoint(17, 70));
+    EXPECT_EQ(program_->Windows().Main()->size(), QSize(262, 188));
+    EXPECT_EQ(program_->Windows().Main()->StackZone()->pos(), QPoint(17, 70));
 }
 
 TEST_F(SkinTest, ABitmapThatCannotBeReadWholeIsTreatedAsMissing) {
@@ -81,9 +81,9 @@ TEST_F(SkinTest, ABitmapThatCannotBeReadWholeIsTreatedAsMissing) {
     StartProgram();
     ChooseSkin("good.osk");
     ChooseSkin("cut.osk");
-    EXPECT_EQ(program_->Main()->size(), QSize(100, 80));
-    EXPECT_EQ(program_->Main()->SkinPicture().pixelColor(50, 40), QColor(Qt::darkGreen));
-    EXPECT_EQ(program_->Main()->StackZone()->pos(), QPoint(17, 40));
+    EXPECT_EQ(program_->Windows().Main()->size(), QSize(100, 80));
+    EXPECT_EQ(program_->Windows().Main()->SkinPicture().pixelColor(50, 40), QColor(Qt::darkGreen));
+    EXPECT_EQ(program_->Windows().Main()->StackZone()->pos(), QPoint(17, 40));
 }
 
 TEST_F(SkinTest, ABitmapOutsideTheSkinsFolderIsRefused) {
@@ -99,14 +99,14 @@ TEST_F(SkinTest, ABitmapOutsideTheSkinsFolderIsRefused) {
     StartProgram();
     ChooseSkin("inside.osk");
     ChooseSkin("escape.osk");
-    EXPECT_EQ(program_->Main()->size(), QSize(70, 60));
-    EXPECT_EQ(program_->Main()->StackZone()->x(), 3);
+    EXPECT_EQ(program_->Windows().Main()->size(), QSize(70, 60));
+    EXPECT_EQ(program_->Windows().Main()->StackZone()->x(), 3);
     ChooseSkin("absolute.osk");
-    EXPECT_EQ(program_->Main()->size(), QSize(70, 60));
+    EXPECT_EQ(program_->Windows().Main()->size(), QSize(70, 60));
     // The refused name is the last one named: a description without one loads nothing either.
     program_->SetDefaultSkin();
     ChooseSkin("plain.osk");
-    EXPECT_EQ(program_->Main()->size(), QSize(262, 188));
+    EXPECT_EQ(program_->Windows().Main()->size(), QSize(262, 188));
 }
 
 TEST_F(SkinTest, StartUpLoadsTheSkinOfTheSettingsOrKeepsTheBuiltInOne) {
@@ -115,13 +115,13 @@ TEST_F(SkinTest, StartUpLoadsTheSkinOfTheSettingsOrKeepsTheBuiltInOne) {
     WriteLines(SettingsPath(),
                {"SkinFile=" + SkinPath("wide.osk").toStdString(), "ConfirmQuit= 0"});
     StartProgram();
-    EXPECT_EQ(program_->Main()->size(), QSize(300, 100));
+    EXPECT_EQ(program_->Windows().Main()->size(), QSize(300, 100));
     program_.reset();
 
     const std::string missing = SkinPath("gone.osk").toStdString();
     WriteLines(SettingsPath(), {"SkinFile=" + missing, "ConfirmQuit= 0"});
     StartProgram();
-    EXPECT_EQ(program_->Main()->size(), QSize(262, 188));
+    EXPECT_EQ(program_->Windows().Main()->size(), QSize(262, 188));
     program_->QuitProgram();
     EXPECT_EQ(ReadLines(SettingsPath()).back(), "SkinFile=" + missing);
 }
@@ -129,11 +129,11 @@ TEST_F(SkinTest, StartUpLoadsTheSkinOfTheSettingsOrKeepsTheBuiltInOne) {
 TEST_F(SkinTest, ChangeSkinWithNothingSelectedDoesNothing) {
     WriteLines(SkinPath("a.osk"), {"stack_x=30"});
     StartProgram();
-    program_->ToggleFunctionsWindow();
-    EXPECT_EQ(program_->Commands()->SkinList()->count(), 1);
-    program_->Commands()->ChangeSkinButton()->click();
-    EXPECT_EQ(program_->Settings().SkinFile, "default");
-    EXPECT_EQ(program_->Main()->StackZone()->x(), 17);
+    program_->Windows().ToggleFunctionsWindow();
+    EXPECT_EQ(program_->Windows().Functions()->SkinList()->count(), 1);
+    program_->Windows().Functions()->ChangeSkinButton()->click();
+    EXPECT_EQ(program_->Settings().Program().SkinFile, "default");
+    EXPECT_EQ(program_->Windows().Main()->StackZone()->x(), 17);
 }
 
 TEST_F(SkinTest, ASkinNameWithALineBreakIsNeverOfferedNorStored) {
@@ -142,17 +142,17 @@ TEST_F(SkinTest, ASkinNameWithALineBreakIsNeverOfferedNorStored) {
     WriteLines(SkinPath(QStringLiteral("a\nDecimals=3.osk")), {"stack_x=40"});
     WriteLines(SkinPath(QStringLiteral("tab\there.osk")), {"stack_x=50"});
     StartProgram();
-    program_->ToggleFunctionsWindow();
-    QuietList* list = program_->Commands()->SkinList();
+    program_->Windows().ToggleFunctionsWindow();
+    QuietList* list = program_->Windows().Functions()->SkinList();
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("plain.osk"));
 
     // Even when such a name reaches the list, "Change skin" does not take it.
     list->addItem(QStringLiteral("a\nDecimals=3.osk"));
     list->setCurrentRow(1);
-    program_->Commands()->ChangeSkinButton()->click();
-    EXPECT_EQ(program_->Settings().SkinFile, "default");
-    EXPECT_EQ(program_->Main()->StackZone()->x(), 17);
+    program_->Windows().Functions()->ChangeSkinButton()->click();
+    EXPECT_EQ(program_->Settings().Program().SkinFile, "default");
+    EXPECT_EQ(program_->Windows().Main()->StackZone()->x(), 17);
     program_->QuitProgram();
     const std::vector<std::string> written = ReadLines(SettingsPath());
     ASSERT_EQ(written.size(), 15u);
@@ -163,24 +163,24 @@ TEST_F(SkinTest, ASkinNameWithALineBreakIsNeverOfferedNorStored) {
 TEST_F(SkinTest, ApplyingASkinWhileHiddenShowsTheCalculator) {
     WriteLines(SkinPath("a.osk"), {"stack_x=30"});
     StartProgram();
-    program_->HideAllWindows();
-    program_->ShowFunctionsWindowFromTray();
-    EXPECT_FALSE(program_->Main()->isVisible());
-    program_->Commands()->DefaultSkinButton()->click();
-    EXPECT_TRUE(program_->Main()->isVisible());
+    program_->Windows().HideAllWindows();
+    program_->Windows().ShowFunctionsWindowFromTray();
+    EXPECT_FALSE(program_->Windows().Main()->isVisible());
+    program_->Windows().Functions()->DefaultSkinButton()->click();
+    EXPECT_TRUE(program_->Windows().Main()->isVisible());
 }
 
 TEST_F(SkinTest, TransparencyFollowsTheBar) {
     StartProgram();
-    QScrollBar* bar = program_->Commands()->TransparencyBar();
+    QScrollBar* bar = program_->Windows().Functions()->TransparencyBar();
     EXPECT_EQ(bar->minimum(), 50);
     EXPECT_EQ(bar->maximum(), 255);
     EXPECT_EQ(bar->pageStep(), 25);
     bar->setValue(50);
-    EXPECT_NEAR(program_->Main()->windowOpacity(), 50 / 255.0, 0.01);
-    EXPECT_EQ(program_->Settings().Transparency, 50);
+    EXPECT_NEAR(program_->Windows().Main()->windowOpacity(), 50 / 255.0, 0.01);
+    EXPECT_EQ(program_->Settings().Program().Transparency, 50);
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_NEAR(program_->Main()->windowOpacity(), 75 / 255.0, 0.01);
+    EXPECT_NEAR(program_->Windows().Main()->windowOpacity(), 75 / 255.0, 0.01);
 }
 
 }  // namespace

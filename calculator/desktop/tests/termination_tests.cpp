@@ -41,11 +41,11 @@ TEST(TerminationSignalsTest, EachPoliteEndingSignalReachesTheEventLoop) {
 TEST_F(ProgramTest, EndingFromOutsideWritesTheSettingsWithoutAsking) {
     WriteLines(SettingsPath(), {"ConfirmQuit= 1", "Decimals= 4"});
     StartProgram();
-    program_->Main()->move(120, 80);
+    program_->Windows().Main()->move(120, 80);
     program_->EndProgramNow();
     EXPECT_EQ(confirmations_, 0);
     EXPECT_EQ(ends_, 1);
-    EXPECT_FALSE(program_->Main()->isVisible());
+    EXPECT_FALSE(program_->Windows().Main()->isVisible());
     const std::vector<std::string> lines = ReadLines(SettingsPath());
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines[0], "WindowPositionX= 120");

@@ -134,16 +134,16 @@ void MainWindow::ApplyOpacity(int alpha) {
 void MainWindow::PlaceSkinZones(const SkinDescription& skin) {
     SetTextColor(stack_, skin.StackTextColor);
     SetTextColor(entry_, skin.EntryZoneTextColor);
-    SetTextColor(angle_, skin.RadDegTextColor);
+    SetTextColor(angle_, skin.AngleTextColor);
     SetTextColor(decimal_, skin.DecimalTextColor);
     stack_->move(skin.Stack.X, skin.Stack.Y);
     entry_->move(skin.EntryZone.X, skin.EntryZone.Y);
     quit_->move(skin.QuitZone.X, skin.QuitZone.Y);
-    angle_->move(skin.RadDegZone.X, skin.RadDegZone.Y);
+    angle_->move(skin.AngleZone.X, skin.AngleZone.Y);
     decimal_->move(skin.DecimalZone.X, skin.DecimalZone.Y);
     onTop_->move(skin.OnTopZone.X, skin.OnTopZone.Y);
     largeStack_->move(skin.LargeStackZone.X, skin.LargeStackZone.Y);
-    functions_->move(skin.CommandsZone.X, skin.CommandsZone.Y);
+    functions_->move(skin.FunctionsZone.X, skin.FunctionsZone.Y);
 }
 
 void MainWindow::SetStackText(const QString& text) {

@@ -1,6 +1,4 @@
 // ostrel-cli: the calculator engine without a window, for scripting and end-to-end tests.
-#include <clocale>
-#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -9,12 +7,15 @@
 
 #include "cli_output.h"
 #include "engine/calculator.h"
+#include "engine/decimal_separator.h"
 #include "engine/recording_port.h"
 #include "key_script.h"
 
 namespace {
 
 using ostrel::engine::Calculator;
+using ostrel::engine::IsUsableSeparator;
+using ostrel::engine::LocaleDecimalSeparator;
 using ostrel::engine::RecordingPort;
 
 constexpr const char* kUsage =
@@ -69,12 +70,6 @@ std::int16_t DecimalsValue(std::string_view value) {
     return static_cast<std::int16_t>(n);
 }
 
-// A separator must not be mistaken for a digit, a sign or the exponent mark when a text is
-// read back.
-bool IsUsableSeparator(char c) {
-    return c > ' ' && c < 127 && std::strchr("0123456789+-eE", c) == nullptr;
-}
-
 char SeparatorValue(std::string_view value) {
     if (value.size() != 1 || !IsUsableSeparator(value[0])) {
         UsageError(
@@ -83,19 +78,6 @@ char SeparatorValue(std::string_view value) {
             std::string(value) + "\"");
     }
     return value[0];
-}
-
-char LocaleSeparator() {
-    char separator = '.';
-    if (std::setlocale(LC_ALL, "") != nullptr) {
-        const char* point = std::localeconv()->decimal_point;
-        if (point != nullptr && std::strlen(point) == 1 && IsUsableSeparator(point[0])) {
-            separator = point[0];
-        }
-    }
-    // The engine's own conversions never depend on the process locale; keep it neutral anyway.
-    std::setlocale(LC_ALL, "C");
-    return separator;
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -170,7 +152,7 @@ int main(int argc, char** argv) {
     RecordingPort port;
     port.clipboard = options.clipboard;
     port.largeStackVisible = options.largeStackVisible;
-    Calculator calculator(port, options.separator.value_or(LocaleSeparator()));
+    Calculator calculator(port, options.separator.value_or(LocaleDecimalSeparator()));
     calculator.Settings() = options.settings;
     calculator.ShowSettingsZones();
     for (const ostrel::engine::ScriptStep& step : parse.steps) {

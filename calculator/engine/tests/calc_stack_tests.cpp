@@ -71,24 +71,19 @@ TEST_F(StackTest, UndoTable) {
         {"1\n", ";;p", 1, 1},            // new item
     };
     for (const auto& c : cases) {
-        RecordingPort p;
-        Calculator fresh(p, '.');
-        for (const char* k = c.setup; *k; ++k) {
-            TypeCharacter(fresh, *k);
-        }
-        const int before = fresh.Stack().Count();
-        for (const char* k = c.command; *k; ++k) {
-            TypeCharacter(fresh, *k);
-        }
-        TypeCharacter(fresh, 'u');
-        EXPECT_EQ(fresh.Stack().Count(), c.countAfterUndo) << c.command;
-        EXPECT_EQ(fresh.Stack().GetTop().Value, c.topAfterUndo) << c.command;
+        FreshCalculator fresh(c.setup);
+        const CalcStack& stack = fresh.calc.Stack();
+        const int before = stack.Count();
+        fresh.Type(c.command);
+        fresh.Type("u");
+        EXPECT_EQ(stack.Count(), c.countAfterUndo) << c.command;
+        EXPECT_EQ(stack.GetTop().Value, c.topAfterUndo) << c.command;
         for (int i = 1; i <= before; ++i) {
-            EXPECT_EQ(fresh.Stack().GetItem(i).Kind, ItemKind::Decimal) << c.command << i;
+            EXPECT_EQ(stack.GetItem(i).Kind, ItemKind::Decimal) << c.command << i;
         }
         // One level only.
-        TypeCharacter(fresh, 'u');
-        EXPECT_EQ(fresh.Stack().Count(), c.countAfterUndo) << c.command;
+        fresh.Type("u");
+        EXPECT_EQ(stack.Count(), c.countAfterUndo) << c.command;
     }
 }
 
@@ -157,18 +152,15 @@ TEST_F(StackTest, ReformatAfterDropAndUndoShowsOldTexts) {
 
 TEST_F(StackTest, KeepFullPrecisionDecidesWhatIsStored) {
     for (const int keep : {0, 1, 2}) {
-        RecordingPort p;
-        Calculator c(p, '.');
-        c.Settings().Decimals = 2;
-        c.Settings().EngineeringFormat = 0;
-        c.Settings().KeepFullPrecision = static_cast<std::int16_t>(keep);
-        for (const char k : std::string("1\n3/100*")) {
-            TypeCharacter(c, k);
-        }
+        FreshCalculator fresh;
+        fresh.calc.Settings().Decimals = 2;
+        fresh.calc.Settings().EngineeringFormat = 0;
+        fresh.calc.Settings().KeepFullPrecision = static_cast<std::int16_t>(keep);
+        fresh.Type("1\n3/100*");
         if (keep == 0) {
-            EXPECT_DOUBLE_EQ(c.Stack().GetTop().Value, 33);
+            EXPECT_DOUBLE_EQ(fresh.calc.Stack().GetTop().Value, 33);
         } else {
-            EXPECT_NEAR(c.Stack().GetTop().Value, 33.333333333333, 1e-9);
+            EXPECT_NEAR(fresh.calc.Stack().GetTop().Value, 33.333333333333, 1e-9);
         }
     }
 }

@@ -11,6 +11,27 @@
 
 namespace ostrel::engine {
 
+// Every character is one typed key; "\n" is Enter.
+inline void TypeKeys(Calculator& calc, std::string_view keys) {
+    for (const char c : keys) {
+        TypeCharacter(calc, static_cast<unsigned char>(c));
+    }
+}
+
+// A calculator of its own on a recording window layer, as a fresh start leaves it, that has been
+// typed the given keys: every character is one typed key, "\n" is Enter.
+class FreshCalculator {
+  public:
+    explicit FreshCalculator(std::string_view keys = {}, char separator = '.')
+        : calc(port, separator) {
+        Type(keys);
+    }
+    void Type(std::string_view keys) { TypeKeys(calc, keys); }
+
+    RecordingPort port;
+    Calculator calc;
+};
+
 // A calculator on a recording window layer, with the settings tests usually want: plain
 // numbers without zero fill or engineering notation.
 class EngineTest : public ::testing::Test {
@@ -20,12 +41,7 @@ class EngineTest : public ::testing::Test {
         calc.Settings().EngineeringFormat = 0;
     }
 
-    // Every character is one typed key; "\n" is Enter.
-    void Type(std::string_view keys) {
-        for (const char c : keys) {
-            TypeCharacter(calc, static_cast<unsigned char>(c));
-        }
-    }
+    void Type(std::string_view keys) { TypeKeys(calc, keys); }
     void Key(int keyCode, int shiftState = 0) { calc.HandleKeyDown(keyCode, shiftState); }
 
     int Count() const { return calc.Stack().Count(); }

@@ -40,13 +40,9 @@ TEST_F(FunctionsTest, ArithmeticResults) {
         {"1ln", 0, 1},
     };
     for (const auto& c : cases) {
-        RecordingPort p;
-        Calculator fresh(p, '.');
-        for (const char* k = c.keys; *k; ++k) {
-            TypeCharacter(fresh, *k);
-        }
-        EXPECT_EQ(fresh.Stack().Count(), c.count) << c.keys;
-        EXPECT_DOUBLE_EQ(fresh.Stack().GetTop().Value, c.top) << c.keys;
+        const FreshCalculator fresh(c.keys);
+        EXPECT_EQ(fresh.calc.Stack().Count(), c.count) << c.keys;
+        EXPECT_DOUBLE_EQ(fresh.calc.Stack().GetTop().Value, c.top) << c.keys;
     }
 }
 
@@ -76,13 +72,9 @@ TEST_F(FunctionsTest, FailuresAndTheirWords) {
         {"1.5;;as", "BAD ARGUMENT", 1},    {"1.5o;;ac", "BAD ARGUMENT", 1},
     };
     for (const auto& c : cases) {
-        RecordingPort p;
-        Calculator fresh(p, '.');
-        for (const char* k = c.keys; *k; ++k) {
-            TypeCharacter(fresh, *k);
-        }
-        EXPECT_EQ(p.entryZone, c.word) << c.keys;
-        EXPECT_EQ(fresh.Stack().Count(), c.countAfter) << c.keys;
+        const FreshCalculator fresh(c.keys);
+        EXPECT_EQ(fresh.port.entryZone, c.word) << c.keys;
+        EXPECT_EQ(fresh.calc.Stack().Count(), c.countAfter) << c.keys;
     }
 }
 
@@ -111,23 +103,19 @@ TEST_F(FunctionsTest, NothingOnTooSmallStacks) {
         if (row == 27) {
             continue;  // pi needs nothing
         }
-        RecordingPort p;
-        Calculator fresh(p, '.');
-        fresh.RunListRow(row);
-        EXPECT_EQ(fresh.Stack().Count(), 0) << row;
-        EXPECT_FALSE(fresh.Stack().UndoAvailable()) << row;
-        EXPECT_EQ(p.entryZone, "") << row;
+        FreshCalculator fresh;
+        fresh.calc.RunListRow(row);
+        EXPECT_EQ(fresh.calc.Stack().Count(), 0) << row;
+        EXPECT_FALSE(fresh.calc.Stack().UndoAvailable()) << row;
+        EXPECT_EQ(fresh.port.entryZone, "") << row;
     }
     const int twoOperandRows[] = {1, 2, 3, 4, 5, 9, 14, 16, 19, 20, 22};
     for (const int row : twoOperandRows) {
-        RecordingPort p;
-        Calculator fresh(p, '.');
-        TypeCharacter(fresh, '4');
-        TypeCharacter(fresh, '\n');
-        fresh.RunListRow(row);
-        EXPECT_EQ(fresh.Stack().Count(), 1) << row;
-        EXPECT_EQ(fresh.Stack().GetTop().Value, 4) << row;
-        EXPECT_FALSE(fresh.Stack().UndoAvailable()) << row;
+        FreshCalculator fresh("4\n");
+        fresh.calc.RunListRow(row);
+        EXPECT_EQ(fresh.calc.Stack().Count(), 1) << row;
+        EXPECT_EQ(fresh.calc.Stack().GetTop().Value, 4) << row;
+        EXPECT_FALSE(fresh.calc.Stack().UndoAvailable()) << row;
     }
 }
 
@@ -237,15 +225,12 @@ TEST_F(FunctionsTest, BitwiseResults) {
         {"'1;n;n", 1, ItemKind::Binary, "'1"},
     };
     for (const auto& c : cases) {
-        RecordingPort p;
-        Calculator fresh(p, '.');
-        fresh.Settings().FillDecimals = 0;
-        fresh.Settings().EngineeringFormat = 0;
-        for (const char ch : std::string(c.keys)) {
-            TypeCharacter(fresh, ch);
-        }
-        EXPECT_EQ(fresh.Stack().GetTop().Value, c.value) << c.keys;
-        EXPECT_EQ(fresh.Stack().GetTop().Kind, c.kind) << c.keys;
+        FreshCalculator fresh;
+        fresh.calc.Settings().FillDecimals = 0;
+        fresh.calc.Settings().EngineeringFormat = 0;
+        fresh.Type(c.keys);
+        EXPECT_EQ(fresh.calc.Stack().GetTop().Value, c.value) << c.keys;
+        EXPECT_EQ(fresh.calc.Stack().GetTop().Kind, c.kind) << c.keys;
         EXPECT_EQ(fresh.Stack().GetTop().Text, c.text) << c.keys;
     }
 }

@@ -30,15 +30,11 @@ TEST_F(InterpreterTest, DecimalEntryForms) {
         {"5..2", "5.2", 5.2}, {"3,5", "3.5", 3.5}, {"12.5", "12.5", 12.5},
     };
     for (const auto& c : cases) {
-        RecordingPort p;
-        Calculator fresh(p, '.');
-        for (const char* k = c.keys; *k; ++k) {
-            TypeCharacter(fresh, *k);
-        }
-        EXPECT_EQ(fresh.InputLine(), c.line) << c.keys;
-        EXPECT_EQ(p.entryZone, c.line) << c.keys;
-        TypeCharacter(fresh, '\n');
-        EXPECT_EQ(fresh.Stack().GetTop().Value, c.pushed) << c.keys;
+        FreshCalculator fresh(c.keys);
+        EXPECT_EQ(fresh.calc.InputLine(), c.line) << c.keys;
+        EXPECT_EQ(fresh.port.entryZone, c.line) << c.keys;
+        fresh.Type("\n");
+        EXPECT_EQ(fresh.calc.Stack().GetTop().Value, c.pushed) << c.keys;
     }
 }
 

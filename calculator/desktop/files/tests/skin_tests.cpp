@@ -22,7 +22,7 @@ TEST(SkinDescriptionTest, ReadsColoursAndPlacesAndKeepsWhatItDoesNotName) {
     EXPECT_EQ(skin.StackTextColor, (SkinColor{200, 10, 0}));
     EXPECT_EQ(skin.EntryZone, (ZonePlace{17, 140}));
     EXPECT_EQ(skin.DecimalZone, (ZonePlace{-4, 62}));
-    EXPECT_EQ(skin.CommandsZone, (ZonePlace{216, 0}));
+    EXPECT_EQ(skin.FunctionsZone, (ZonePlace{216, 0}));
     EXPECT_EQ(skin.Stack, (ZonePlace{30, 44}));  // other letter case and blanks: ignored
 }
 
@@ -58,7 +58,7 @@ TEST(SkinDescriptionTest, WrittenDescriptionsReadBackWhole) {
     skin.StackTextColor = {255, 176, 40};
     skin.DecimalTextColor.B = 9;
     skin.Stack = {-3, 50};
-    skin.CommandsZone = {216, 32767};
+    skin.FunctionsZone = {216, 32767};
     const std::vector<std::string> lines = FormatSkinDescriptionLines(skin, "sub/amber.bmp");
     ASSERT_EQ(lines.size(), 29u);
     EXPECT_EQ(lines[0], "bitmap_file=sub/amber.bmp");

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
             const QByteArray line = pending.left(end).trimmed();
             pending.remove(0, end + 1);
             if (line == "decimal") {
-                program.ToggleDecimalsPicker();
+                program.Windows().ToggleDecimalsPicker();
             } else if (line == "angle") {
                 program.ToggleAnglePicker();
             }

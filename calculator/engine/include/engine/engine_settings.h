@@ -14,6 +14,8 @@ struct EngineSettings {
     std::int16_t KeepFullPrecision = 1;     // only 0 counts as off
     std::int16_t UpdateStackOnDecimal = 1;  // only 1 counts as on
     std::int16_t EngineeringFormat = 1;     // only 1 counts as on
+
+    friend bool operator==(const EngineSettings&, const EngineSettings&) = default;
 };
 
 }  // namespace ostrel::engine

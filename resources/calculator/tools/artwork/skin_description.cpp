@@ -21,16 +21,16 @@ std::vector<std::string> SkinDescriptionLines(const SkinDesign& design, const QS
     desktop::SkinDescription skin;
     skin.StackTextColor = ToSkinColor(design.stackText);
     skin.EntryZoneTextColor = ToSkinColor(design.entryText);
-    skin.RadDegTextColor = ToSkinColor(design.angleText);
+    skin.AngleTextColor = ToSkinColor(design.angleText);
     skin.DecimalTextColor = ToSkinColor(design.decimalText);
     skin.Stack = ToZonePlace(design.stack);
     skin.EntryZone = ToZonePlace(design.entry);
     skin.QuitZone = ToZonePlace(design.quit);
-    skin.RadDegZone = ToZonePlace(design.angle);
+    skin.AngleZone = ToZonePlace(design.angle);
     skin.DecimalZone = ToZonePlace(design.decimal);
     skin.OnTopZone = ToZonePlace(design.onTop);
     skin.LargeStackZone = ToZonePlace(design.largeStack);
-    skin.CommandsZone = ToZonePlace(design.functions);
+    skin.FunctionsZone = ToZonePlace(design.functions);
     return desktop::FormatSkinDescriptionLines(skin, bitmapFile.toStdString());
 }
 

@@ -1,4 +1,4 @@
-#include "windows/commands_window.h"
+#include "windows/functions_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -146,7 +146,7 @@ void FunctionsList::mouseDoubleClickEvent(QMouseEvent* event) {
     RunSelected(event->position().toPoint().y());
 }
 
-CommandsWindow::CommandsWindow(QWidget* parent)
+FunctionsWindow::FunctionsWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       functions_(new FunctionsList(this)),
@@ -193,10 +193,10 @@ CommandsWindow::CommandsWindow(QWidget* parent)
     webPage_->setAutoDefault(false);
     help_->setAutoDefault(false);
 
-    DescribeCommandsWindow(*this);
+    DescribeFunctionsWindow(*this);
 }
 
-QWidget* CommandsWindow::BuildSkinsPage() {
+QWidget* FunctionsWindow::BuildSkinsPage() {
     QWidget* page = WhitePage();
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -245,19 +245,15 @@ QWidget* CommandsWindow::BuildSkinsPage() {
     return page;
 }
 
-QWidget* CommandsWindow::BuildLaunchPage() {
+QWidget* FunctionsWindow::BuildLaunchPage() {
     QWidget* page = WhitePage();
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    onTop_ = new CheckValueBox(QStringLiteral("Always on top"));
-    onTop_->setObjectName(QStringLiteral("chkOnTop"));
-    showFunctions_ = new CheckValueBox(QStringLiteral("Show functions window"));
-    showFunctions_->setObjectName(QStringLiteral("chkShowFunctions"));
-    hide_ = new CheckValueBox(QStringLiteral("Start minimized"));
-    hide_->setObjectName(QStringLiteral("chkHide"));
     bool yellow = true;
-    for (CheckValueBox* box : {onTop_, showFunctions_, hide_}) {
+    for (const CheckSetting setting :
+         {CheckSetting::AlwaysOnTop, CheckSetting::ShowFunctionWindow, CheckSetting::HideWindows}) {
+        CheckValueBox* box = MakeBox(setting);
         QVBoxLayout* bandLayout = nullptr;
         layout->addWidget(Band(yellow, bandLayout));
         bandLayout->setContentsMargins(12, 12, 12, 12);
@@ -268,7 +264,7 @@ QWidget* CommandsWindow::BuildLaunchPage() {
     return page;
 }
 
-QStringList CommandsWindow::HelpLines1() {
+QStringList FunctionsWindow::HelpLines1() {
     return {
         QStringLiteral("<Enter> : validate input line / duplicate last item or selected item"),
         QStringLiteral("<ESC> : abort line input / select last item"),
@@ -286,7 +282,7 @@ QStringList CommandsWindow::HelpLines1() {
     };
 }
 
-QStringList CommandsWindow::HelpLines2() {
+QStringList FunctionsWindow::HelpLines2() {
     return {
         QStringLiteral("F1 : show/hide this screen"),
         QStringLiteral("F2 : show/hide large stack display"),
@@ -295,7 +291,7 @@ QStringList CommandsWindow::HelpLines2() {
     };
 }
 
-QWidget* CommandsWindow::BuildControlsPage() {
+QWidget* FunctionsWindow::BuildControlsPage() {
     QWidget* page = WhitePage();
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -311,57 +307,43 @@ QWidget* CommandsWindow::BuildControlsPage() {
     return page;
 }
 
-QWidget* CommandsWindow::BuildDecimalPage() {
+QWidget* FunctionsWindow::BuildDecimalPage() {
     QWidget* page = WhitePage();
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    fillDecimals_ =
-        new CheckValueBox(QStringLiteral("Fill with \"0\" to the desired decimal rank"));
-    fillDecimals_->setObjectName(QStringLiteral("chkFillDec"));
-    fullPrecision_ = new CheckValueBox(QStringLiteral("Keep internally the full precision"));
-    fullPrecision_->setObjectName(QStringLiteral("chkFullPrec"));
-    decimalUpdate_ = new CheckValueBox(QStringLiteral("Update stack when changing decimal rank"));
-    decimalUpdate_->setObjectName(QStringLiteral("chkDecUpdate"));
-    engineering_ = new CheckValueBox(QStringLiteral("Show numbers in engineering format"));
-    engineering_->setObjectName(QStringLiteral("chkEngFmt"));
 
     QVBoxLayout* band = nullptr;
     layout->addWidget(Band(true, band));
-    band->addWidget(fillDecimals_);
+    band->addWidget(MakeBox(CheckSetting::FillDecimals));
     band->addWidget(
         ExplanationLine(QStringLiteral("enabled : 5 is displayed 5.00 (if set to 2 decimals)")));
     band->addWidget(
         ExplanationLine(QStringLiteral("disabled : 5 is displayed 5 (even if set to 2 decimals)")));
     layout->addWidget(Band(false, band));
-    band->addWidget(fullPrecision_);
+    band->addWidget(MakeBox(CheckSetting::KeepFullPrecision));
     band->addWidget(ExplanationLine(
         QStringLiteral("enabled : 1/3=0.33 ; then *100=33.33 (if set to 2 decimals) ")));
     band->addWidget(ExplanationLine(
         QStringLiteral("disabled : 1/3=0.33 ; then *100=33 (if set to 2 decimals) ")));
     layout->addWidget(Band(true, band));
     band->setContentsMargins(12, 12, 12, 12);
-    band->addWidget(decimalUpdate_);
+    band->addWidget(MakeBox(CheckSetting::UpdateStackOnDecimal));
     layout->addWidget(Band(false, band));
     band->setContentsMargins(12, 12, 12, 12);
-    band->addWidget(engineering_);
+    band->addWidget(MakeBox(CheckSetting::EngineeringFormat));
     layout->addStretch(1);
     return page;
 }
 
-QWidget* CommandsWindow::BuildExitPage() {
+QWidget* FunctionsWindow::BuildExitPage() {
     QWidget* page = WhitePage();
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    directExit_ =
-        new CheckValueBox(QStringLiteral("Directly exit Ostrel when using the \"hide\" button"));
-    directExit_->setObjectName(QStringLiteral("chkDirectExit"));
-    confirmExit_ =
-        new CheckValueBox(QStringLiteral("Ask for a confirmation before exiting Ostrel"));
-    confirmExit_->setObjectName(QStringLiteral("chkConfExit"));
     bool yellow = true;
-    for (CheckValueBox* box : {directExit_, confirmExit_}) {
+    for (const CheckSetting setting : {CheckSetting::QuitOnHide, CheckSetting::ConfirmQuit}) {
+        CheckValueBox* box = MakeBox(setting);
         QVBoxLayout* bandLayout = nullptr;
         layout->addWidget(Band(yellow, bandLayout));
         bandLayout->setContentsMargins(12, 12, 12, 12);
@@ -372,7 +354,17 @@ QWidget* CommandsWindow::BuildExitPage() {
     return page;
 }
 
-void CommandsWindow::ReadSkinsFolder(const QString& folder) {
+CheckValueBox* FunctionsWindow::MakeBox(CheckSetting setting) {
+    const CheckSettingRow& row = RowOf(setting);
+    auto* box = new CheckValueBox(
+        QString::fromUtf8(row.Caption.data(), static_cast<qsizetype>(row.Caption.size())));
+    box->setObjectName(
+        QString::fromUtf8(row.BoxName.data(), static_cast<qsizetype>(row.BoxName.size())));
+    boxes_[static_cast<std::size_t>(setting)] = box;
+    return box;
+}
+
+void FunctionsWindow::ReadSkinsFolder(const QString& folder) {
     skinsFolder_ = folder;
     const QString selected =
         skins_->currentItem() != nullptr ? skins_->currentItem()->text() : QString();
@@ -391,7 +383,7 @@ void CommandsWindow::ReadSkinsFolder(const QString& folder) {
     }
 }
 
-void CommandsWindow::closeEvent(QCloseEvent* event) {
+void FunctionsWindow::closeEvent(QCloseEvent* event) {
     // The close box only hides the window, through the program, which also writes the
     // settings. A close asked by the ending session goes ahead.
     if (qApp->isSavingSession()) {

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
+#include <cstddef>
+
+#include "files/settings_table.h"
 #include "windows/check_value_box.h"
 #include "windows/quiet_list.h"
 
@@ -43,12 +47,12 @@ class FunctionsList : public QuietList {
 };
 
 // frmCommands: the functions list and the five pages of settings and help.
-class CommandsWindow : public QWidget {
+class FunctionsWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit CommandsWindow(QWidget* parent = nullptr);
+    explicit FunctionsWindow(QWidget* parent = nullptr);
 
-    FunctionsList* Functions() const { return functions_; }
+    FunctionsList* List() const { return functions_; }
     QTabWidget* Tabs() const { return tabs_; }
     QuietList* SkinList() const { return skins_; }
     QScrollBar* TransparencyBar() const { return transparency_; }
@@ -59,15 +63,10 @@ class CommandsWindow : public QWidget {
     QPlainTextEdit* HelpText1() const { return help1_; }
     QPlainTextEdit* HelpText2() const { return help2_; }
 
-    CheckValueBox* OnTopBox() const { return onTop_; }
-    CheckValueBox* ShowFunctionsBox() const { return showFunctions_; }
-    CheckValueBox* HideBox() const { return hide_; }
-    CheckValueBox* FillDecimalsBox() const { return fillDecimals_; }
-    CheckValueBox* FullPrecisionBox() const { return fullPrecision_; }
-    CheckValueBox* DecimalUpdateBox() const { return decimalUpdate_; }
-    CheckValueBox* EngineeringBox() const { return engineering_; }
-    CheckValueBox* DirectExitBox() const { return directExit_; }
-    CheckValueBox* ConfirmExitBox() const { return confirmExit_; }
+    // The check box of a setting; captions and names come from the settings table.
+    CheckValueBox* Box(CheckSetting setting) const {
+        return boxes_[static_cast<std::size_t>(setting)];
+    }
 
     // Lists the "*.osk" files of the folder by name.
     void ReadSkinsFolder(const QString& folder);
@@ -89,6 +88,7 @@ class CommandsWindow : public QWidget {
     QWidget* BuildControlsPage();
     QWidget* BuildDecimalPage();
     QWidget* BuildExitPage();
+    CheckValueBox* MakeBox(CheckSetting setting);
 
     FunctionsList* functions_;
     QTabWidget* tabs_;
@@ -101,15 +101,7 @@ class CommandsWindow : public QWidget {
     QScrollBar* transparency_ = nullptr;
     QPlainTextEdit* help1_ = nullptr;
     QPlainTextEdit* help2_ = nullptr;
-    CheckValueBox* onTop_ = nullptr;
-    CheckValueBox* showFunctions_ = nullptr;
-    CheckValueBox* hide_ = nullptr;
-    CheckValueBox* fillDecimals_ = nullptr;
-    CheckValueBox* fullPrecision_ = nullptr;
-    CheckValueBox* decimalUpdate_ = nullptr;
-    CheckValueBox* engineering_ = nullptr;
-    CheckValueBox* directExit_ = nullptr;
-    CheckValueBox* confirmExit_ = nullptr;
+    std::array<CheckValueBox*, kCheckSettings.size()> boxes_{};
     QString skinsFolder_;
 };
 
