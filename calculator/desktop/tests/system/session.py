@@ -82,11 +82,11 @@ class Session:
                 number += chunk
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
-    def start_weston(self, width, height):
+    def start_weston(self, width, height, scale=1):
         socket = "ostrel-test-" + str(os.getpid())
         self.start(["weston", "--backend=headless-backend.so", "--use-pixman", "--debug",
                     "--no-config", f"--socket={socket}", f"--width={width}",
-                    f"--height={height}", "--idle-time=0"])
+                    f"--height={height}", f"--scale={scale}", "--idle-time=0"])
         wait_for("weston", lambda: os.path.exists(os.path.join(self.runtime, socket)))
         self.env["WAYLAND_DISPLAY"] = socket
 
