@@ -53,7 +53,8 @@ def run_checks(s, args, platform):
         probe("root-colour", ROOT_COLOUR)
         s.env["QT_SCALE_FACTOR"] = str(SCALE)
     else:
-        s.start_weston(WIDTH, HEIGHT, scale=SCALE)
+        # Weston takes the output size in desktop units.
+        s.start_weston(WIDTH // SCALE, HEIGHT // SCALE, scale=SCALE)
         s.env["QT_QPA_PLATFORM"] = "wayland"
     shots = os.path.join(s.folder, "shots")
     os.mkdir(shots)

@@ -154,10 +154,25 @@ int Locate(const QStringList& args) {
             }
         }
     }
-    // A few spread samples find the candidates; every pixel then decides.
+    // A few spread samples find the candidates; every pixel then decides. The samples lie off
+    // the edge, where a window cut at coarser pixels than its picture's may leave some out.
+    std::vector<QPoint> interior;
+    for (const QPoint& p : opaque) {
+        bool off = true;
+        for (int dy = -1; dy <= 1 && off; ++dy) {
+            for (int dx = -1; dx <= 1 && off; ++dx) {
+                const QPoint n = p + QPoint(dx, dy);
+                off = skin.rect().contains(n) && skin.pixel(n) != key;
+            }
+        }
+        if (off) {
+            interior.push_back(p);
+        }
+    }
     std::vector<QPoint> samples;
-    for (std::size_t i = 0; i < opaque.size(); i += std::max<std::size_t>(1, opaque.size() / 24)) {
-        samples.push_back(opaque[i]);
+    for (std::size_t i = 0; i < interior.size();
+         i += std::max<std::size_t>(1, interior.size() / 24)) {
+        samples.push_back(interior[i]);
     }
     const auto difference = [&](QPoint at, QPoint p) {
         const QRgb s = skin.pixel(p);
