@@ -116,13 +116,7 @@ def run_checks(s, args, platform):
                 "picture inside")
 
         # Numbers typed land on the stack and only there.
-        s.run(["xdotool", "windowactivate", "--sync", main_id], False)
-        for keys in (["type", "--delay", "60", "1234.5"], ["key", "Return"],
-                     ["type", "--delay", "60", "42"], ["key", "Return"],
-                     ["type", "--delay", "60", "3.14159"], ["key", "Return"],
-                     ["type", "--delay", "60", "7"]):
-            s.run(["xdotool", *keys])
-        time.sleep(0.8)
+        s.type_numbers(main_id)
         typed = screenshot()
         stack_and_entry = [rects["stack"], rects["entry_zone"]]
         compared, outside, *inside = (int(v) for v in probe(

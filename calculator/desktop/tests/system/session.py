@@ -101,6 +101,16 @@ class Session:
             ini.write("".join(line + "\r\n" for line in lines))
         return folder
 
+    def type_numbers(self, window):
+        """Types a few numbers into the calculator's window with xdotool (X11): three on the
+        stack and one in the input line, as someone at work would have them."""
+        self.run(["xdotool", "windowactivate", "--sync", window], False)
+        for number in ("1234.5", "42", "3.14159"):
+            self.run(["xdotool", "type", "--delay", "60", number])
+            self.run(["xdotool", "key", "Return"])
+        self.run(["xdotool", "type", "--delay", "60", "7"])
+        time.sleep(0.8)
+
     def check(self, condition, message):
         status = "ok  " if condition else "FAIL"
         print(f"{status} {message}", flush=True)
