@@ -111,7 +111,8 @@ def main(pdf, markdown_path):
     for number, page in enumerate(reader.pages, start=1):
         words = page_words(pdf, number)
         height = float(page.mediabox.height)
-        for annotation in page.get("/Annots", []):
+        annotations = page.get("/Annots")
+        for annotation in annotations.get_object() if annotations is not None else []:
             annotation = annotation.get_object()
             if annotation.get("/Subtype") != "/Link":
                 continue
@@ -143,7 +144,7 @@ def main(pdf, markdown_path):
     # Links in the text: "section 17" leads to section 17's page.
     broken = [link for link in other_links if link[1] is None]
     check(not broken, f"every link in the text leads to a page of the manual {broken}")
-    sections_by_number = {re.match(r"(\d+)\.", text).group(1): bookmark_pages[text]
+    sections_by_number = {re.match(r"(\d+)\.", text).group(1): bookmark_pages.get(text)
                           for level, text in sections if level == 2 and re.match(r"\d+\.", text)}
     # pdftotext keeps punctuation with the word: "11)," under the link of "11".
     references = [(target, re.match(r"\d+", words).group(0)) for _, target, words in other_links
