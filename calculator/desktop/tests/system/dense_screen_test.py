@@ -106,7 +106,10 @@ def run_checks(s, args, platform):
     point = f"{at[0] + hole[0]},{at[1] + hole[1]}"
     seen, behind = probe("pixels", shot, point).split()[0], probe(
         "pixels", desktop, point).split()[0]
-    s.check(seen == behind, f"the hole shows the desktop ({seen}, desktop {behind})")
+    # Weston filters its wallpaper when it scales it, and a part repainted around a window may
+    # round a step away from the first picture of the desktop; the key colour is far off.
+    close = all(abs(int(seen[i:i + 2], 16) - int(behind[i:i + 2], 16)) <= 2 for i in (1, 3, 5))
+    s.check(close, f"the hole shows the desktop ({seen}, desktop {behind})")
 
     if platform == "x11":
         main_id = s.run(["xdotool", "search", "--onlyvisible", "--class", "Ostrel"]).split()[0]
