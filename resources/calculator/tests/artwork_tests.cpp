@@ -6,7 +6,10 @@
 #include "common/text_file.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QRect>
 
 #include <gtest/gtest.h>
@@ -322,10 +325,21 @@ TEST(DoubleDensityArtwork, EachPictureHasADoubleFormOfTheSameDesign) {
     }
 }
 
-TEST(DoubleDensityArtwork, TheProgramIconHasA512PixelForm) {
+TEST(DoubleDensityArtwork, TheProgramIconHasA512PixelFormThatItsIconTakes) {
     const QImage icon(QStringLiteral(":/calculator/ostrel@2x.png"));
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.size(), QSize(512, 512));
     EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(icon.pixel(256, 256)), 255);
+    // The tray and the windows name the plain file; on a screen of scale 2 Qt adds the "@2x"
+    // form beside it.
+    qputenv("QT_SCALE_FACTOR", "2");
+    int argc = 1;
+    char name[] = "artwork_tests";
+    char* argv[] = {name, nullptr};
+    const QGuiApplication app(argc, argv);
+    const QPixmap dense =
+        QIcon(QStringLiteral(":/calculator/ostrel.png")).pixmap(QSize(256, 256), 2.0);
+    EXPECT_EQ(dense.size(), QSize(512, 512));
+    EXPECT_EQ(dense.devicePixelRatio(), 2.0);
 }
