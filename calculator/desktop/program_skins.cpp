@@ -15,6 +15,7 @@
 #include "main_window.h"
 #include "program_files.h"
 #include "skin_bitmap.h"
+#include "skin_density.h"
 #include "x11_window_manager.h"
 
 namespace ostrel::desktop {
@@ -65,7 +66,7 @@ void OstrelProgram::ResetToDefaultSkin() {
     skin_ = SkinDescription{};
     main_->ResetZoneGeometry();
     if (builtInPicture_.isNull()) {
-        builtInPicture_ = QImage(QStringLiteral(":/calculator/default_skin.bmp"));
+        builtInPicture_ = BuiltInSkinPicture(main_->devicePixelRatioF());
     }
     skinPicture_ = builtInPicture_;
 }
@@ -91,7 +92,8 @@ void OstrelProgram::LoadSkinDescription() {
         return;
     }
     // A bitmap that cannot be read whole is treated like a missing one: the picture stays.
-    if (std::optional<QImage> picture = ReadSkinBitmap(bitmapPath)) {
+    if (std::optional<QImage> picture =
+            ReadSkinPictureFor(bitmapPath, main_->devicePixelRatioF())) {
         skinPicture_ = std::move(*picture);
     }
 }
@@ -124,7 +126,9 @@ void OstrelProgram::SetDefaultSkin() {
 
 void OstrelProgram::KeepMainWindowOnScreen() {
     // A place saved on a screen that is gone would leave the calculator out of reach.
-    const QRect window(main_->pos(), skinPicture_.isNull() ? main_->size() : skinPicture_.size());
+    const QRect window(main_->pos(), skinPicture_.isNull()
+                                         ? main_->size()
+                                         : skinPicture_.deviceIndependentSize().toSize());
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen->availableGeometry().intersects(window.adjusted(8, 8, -8, -8))) {
             return;
