@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "sharp_pixmap.h"
 #include "wizard/twips.h"
 
 namespace ostrel {
@@ -18,12 +19,6 @@ constexpr int kClientWidth = 5985;
 constexpr int kClientHeight = 7485;
 constexpr int kBandWidth = 2145;
 const QColor kBandBorder(0x7f, 0x9d, 0xb9);  // &H00B99D7F&
-
-QPixmap Picture(const QString& resource) {
-    QPixmap picture(resource);
-    picture.setDevicePixelRatio(2.0);  // painted at twice the size
-    return picture;
-}
 
 }  // namespace
 
@@ -57,10 +52,10 @@ WizardPage::WizardPage(const QString& caption, const QString& defaultCaption, bo
 
     image1_ = new QLabel(this);
     image1_->setGeometry(Px(270), Px(600), Px(1200), Px(1980));
-    image1_->setPixmap(Picture(QStringLiteral(":/installer/title.png")));
+    image1_->setPixmap(ostrel::SharpPixmap(QStringLiteral(":/installer/title.png")));
     image2_ = new QLabel(this);
     image2_->setGeometry(Px(270), Px(5895), Px(1200), Px(1200));
-    image2_->setPixmap(Picture(QStringLiteral(":/installer/logo.png")));
+    image2_->setPixmap(ostrel::SharpPixmap(QStringLiteral(":/installer/logo.png")));
     image1_->setAccessibleName(tr("Setup title picture"));
     image2_->setAccessibleName(tr("Logo"));
 

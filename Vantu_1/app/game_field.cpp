@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "look.h"
+#include "sharp_pixmap.h"
 
 namespace vantu {
 namespace {
@@ -20,7 +21,9 @@ QRect ShapeRect(const ObjectShape& shape) {
 }  // namespace
 
 GameField::GameField(QWidget* parent)
-    : QWidget(parent), mobile_(QStringLiteral(":/game/mobile.png")), overRect_(174, 178, 222, 38) {
+    : QWidget(parent),
+      mobile_(ostrel::SharpPixmap(QStringLiteral(":/game/mobile.png"))),
+      overRect_(174, 178, 222, 38) {
     setObjectName(QStringLiteral("Picture1"));
     setFixedSize(kFieldWidth, kFieldHeight);
     // Everything is painted here, opaque: nothing beneath needs drawing first.

@@ -6,6 +6,7 @@
 
 #include "look.h"
 #include "page_button.h"
+#include "sharp_pixmap.h"
 
 namespace vantu {
 
@@ -17,7 +18,7 @@ namespace {
 
 QLabel* AddPicture(QWidget* page, const QString& resource, const QRect& place) {
     auto* picture = new QLabel(page);
-    picture->setPixmap(QPixmap(resource));
+    picture->setPixmap(ostrel::SharpPixmap(resource));
     picture->setScaledContents(true);
     picture->setGeometry(place);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -7,6 +7,7 @@
 #include "look.h"
 #include "nickname_page.h"
 #include "page_button.h"
+#include "sharp_pixmap.h"
 
 namespace vantu {
 namespace {
@@ -30,7 +31,7 @@ ScorePage::ScorePage(QWidget* parent)
     setObjectName(QStringLiteral("frmExplain"));
     setMouseTracking(true);
     auto* picture = new QLabel(this);
-    picture->setPixmap(QPixmap(QStringLiteral(":/game/explain_rules.png")));
+    picture->setPixmap(ostrel::SharpPixmap(QStringLiteral(":/game/explain_rules.png")));
     picture->setScaledContents(true);
     picture->setGeometry(look::TwipsRect(255, 465, 8010, 3600));
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);

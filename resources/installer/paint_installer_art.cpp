@@ -10,7 +10,16 @@
 
 namespace {
 
-constexpr int kScale = 2;  // painted at twice the size for sharp high-density screens
+// The pictures are designed in the pixels of their double-density form ("title@2x.png"), and
+// painted again at half that size for plain screens ("title.png").
+constexpr int kScale = 2;
+
+// A transparent picture of the design's size times the factor.
+QImage Blank(QSize designSize, qreal factor) {
+    QImage image((QSizeF(designSize) * factor).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
 
 const QColor kNavy(0x1f, 0x3a, 0x5f);
 const QColor kSteel(0x7f, 0x9d, 0xb9);
@@ -46,11 +55,12 @@ void PaintStack(QPainter& p, const QRectF& area) {
     }
 }
 
-QImage TitlePicture() {
+QImage TitlePicture(int scale) {
     const QSize size(80 * kScale, 132 * kScale);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    const qreal factor = qreal(scale) / kScale;
+    QImage image = Blank(size, factor);
     QPainter p(&image);
+    p.scale(factor, factor);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
@@ -89,11 +99,12 @@ QImage TitlePicture() {
     return image;
 }
 
-QImage LogoPicture() {
+QImage LogoPicture(int scale) {
     const QSize size(80 * kScale, 80 * kScale);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    const qreal factor = qreal(scale) / kScale;
+    QImage image = Blank(size, factor);
     QPainter p(&image);
+    p.scale(factor, factor);
     p.setRenderHint(QPainter::Antialiasing);
 
     const QRectF disc(8, 8, size.width() - 16, size.height() - 16);
@@ -129,11 +140,11 @@ QImage LogoPicture() {
     return image;
 }
 
-QImage SetupIcon() {
-    const QSize size(64, 64);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+QImage SetupIcon(int scale) {
+    // The icon is designed at 64 pixels, its plain size.
+    QImage image = Blank(QSize(64, 64), scale);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient body(0, 0, 0, 64);
     body.setColorAt(0, kSteel);
@@ -162,8 +173,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const bool saved = TitlePicture().save(folder + "/title.png") &&
-                       LogoPicture().save(folder + "/logo.png") &&
-                       SetupIcon().save(folder + "/setup-icon.png");
+    bool saved = true;
+    for (const int scale : {1, 2}) {
+        const QString suffix = scale == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png");
+        saved = saved && TitlePicture(scale).save(folder + "/title" + suffix) &&
+                LogoPicture(scale).save(folder + "/logo" + suffix) &&
+                SetupIcon(scale).save(folder + "/setup-icon" + suffix);
+    }
     return saved ? 0 : 1;
 }

@@ -155,8 +155,9 @@ void OstrelProgram::Start() {
     if (skinFile != "default" && !skinFile.empty()) {
         LoadSkinDescription();
     }
-    windows_->KeepMainWindowOnScreen(skins_->Picture().isNull() ? main->size()
-                                                                : skins_->Picture().size());
+    windows_->KeepMainWindowOnScreen(skins_->Picture().isNull()
+                                         ? main->size()
+                                         : skins_->Picture().deviceIndependentSize().toSize());
     ApplySkin();
     if (settings_->Program().HideWindows == 1) {
         windows_->HideAllWindows();
@@ -332,12 +333,13 @@ void OstrelProgram::ApplyTransparency(int alpha) {
 
 void OstrelProgram::ResetToDefaultSkin() {
     settings_->Program().SkinFile = "default";
-    skins_->ResetToDefault();
+    skins_->ResetToDefault(windows_->Main()->devicePixelRatioF());
     windows_->Main()->ResetZoneGeometry();
 }
 
 void OstrelProgram::LoadSkinDescription() {
-    skins_->Load(FromSettingsText(settings_->Program().SkinFile));
+    skins_->Load(FromSettingsText(settings_->Program().SkinFile),
+                 windows_->Main()->devicePixelRatioF());
 }
 
 void OstrelProgram::ApplySkin() {

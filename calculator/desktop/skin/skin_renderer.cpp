@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "skin/skin_density.h"
 #include "skin/window_region.h"
 
 namespace ostrel::desktop {
@@ -18,7 +19,7 @@ OpacityMode PlatformOpacityMode() {
 void SkinRenderer::SetPicture(const QImage& picture) {
     picture_ = picture;
     pixmap_ = QPixmap::fromImage(picture);
-    region_ = BuildWindowRegion(picture);
+    region_ = BuildWindowRegion(OutlinePicture(picture));
 }
 
 void SkinRenderer::SetAlpha(int alpha) {
@@ -42,6 +43,8 @@ void SkinRenderer::Paint(QPainter& painter) const {
         painter.setClipRegion(region_, Qt::IntersectClip);
     }
     painter.setOpacity(PaintOpacity());
+    // A double-density picture on a screen of ratio 1.5 is scaled; smoothly, or strokes go uneven.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(0, 0, pixmap_);
     painter.restore();
 }

@@ -4,21 +4,21 @@
 #include <utility>
 
 #include "settings/program_files.h"
-#include "skin/skin_bitmap.h"
+#include "skin/skin_density.h"
 
 namespace ostrel::desktop {
 
 SkinSet::SkinSet(QString skinsFolder) : folder_(std::move(skinsFolder)) {}
 
-void SkinSet::ResetToDefault() {
+void SkinSet::ResetToDefault(qreal screenRatio) {
     description_ = SkinDescription{};
     if (builtInPicture_.isNull()) {
-        builtInPicture_ = QImage(QStringLiteral(":/calculator/default_skin.bmp"));
+        builtInPicture_ = BuiltInSkinPicture(screenRatio);
     }
     picture_ = builtInPicture_;
 }
 
-void SkinSet::Load(const QString& descriptionPath) {
+void SkinSet::Load(const QString& descriptionPath, qreal screenRatio) {
     if (!QFileInfo(descriptionPath).isFile()) {
         return;
     }
@@ -38,7 +38,7 @@ void SkinSet::Load(const QString& descriptionPath) {
         return;
     }
     // A bitmap that cannot be read whole is treated like a missing one: the picture stays.
-    if (std::optional<QImage> picture = ReadSkinBitmap(bitmapPath)) {
+    if (std::optional<QImage> picture = ReadSkinPictureFor(bitmapPath, screenRatio)) {
         picture_ = std::move(*picture);
     }
 }

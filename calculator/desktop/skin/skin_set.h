@@ -19,11 +19,13 @@ class SkinSet {
     const SkinDescription& Description() const { return description_; }
     const QImage& Picture() const { return picture_; }
 
-    // The built-in skin with its designed values.
-    void ResetToDefault();
-    // Reads a description over the skin now shown, and the bitmap it names. Values it does not
-    // name stay; a description or a bitmap that cannot be read leaves the skin as it was.
-    void Load(const QString& descriptionPath);
+    // The built-in skin with its designed values, its picture made for a screen of that device
+    // pixel ratio.
+    void ResetToDefault(qreal screenRatio);
+    // Reads a description over the skin now shown, and the bitmap it names (in its double form
+    // too on a high-density screen). Values it does not name stay; a description or a bitmap that
+    // cannot be read leaves the skin as it was.
+    void Load(const QString& descriptionPath, qreal screenRatio);
 
   private:
     QString folder_;

@@ -180,8 +180,13 @@ FunctionsWindow::FunctionsWindow(QWidget* parent)
 
     logo_->setObjectName(QStringLiteral("picLogo"));
     logo_->setGeometry(243 + 434 - 80 - 14, 11 + 435 - 80 - 12, 80, 80);
-    logo_->setPixmap(QPixmap(QStringLiteral(":/calculator/ostrel.png"))
-                         .scaled(80, 80, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Scaled down from the large icon to the screen's own pixels, so it stays sharp at scale 2.
+    const qreal ratio = logo_->devicePixelRatioF();
+    QPixmap logo =
+        QPixmap(QStringLiteral(":/calculator/ostrel.png"))
+            .scaled(QSize(80, 80) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    logo.setDevicePixelRatio(ratio);
+    logo_->setPixmap(logo);
     logo_->setAlignment(Qt::AlignCenter);
     logo_->setAttribute(Qt::WA_TransparentForMouseEvents);
     logo_->raise();

@@ -113,7 +113,7 @@ void MainWindow::ApplySkin(const QImage& picture, const SkinDescription& skin) {
     clearMask();
     renderer_.SetPicture(picture);
     if (!picture.isNull()) {
-        setFixedSize(picture.size());
+        setFixedSize(picture.deviceIndependentSize().toSize());
     }
     if (!renderer_.Region().isEmpty()) {
         setMask(renderer_.Region());

@@ -6,7 +6,10 @@
 #include "common/text_file.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QRect>
 
 #include <gtest/gtest.h>
@@ -269,3 +272,74 @@ TEST(RuntimeFiles, HelpDocumentAndIconArePlacedBesideTheProgram) {
 }
 
 }  // namespace
+
+// The double-density form of a picture is the same design: exactly twice the size, the same key
+// colour, and the same outline except along its edge. A pixel of the plain picture well inside
+// (or well outside) the window, with its eight neighbours alike, is inside (outside) in all four
+// pixels of the double form that it stands for.
+void ExpectDoubleFormOfTheSameDesign(const QString& plainPath, const QString& doublePath) {
+    SCOPED_TRACE(doublePath.toStdString());
+    EXPECT_EQ(BitsPerPixel(doublePath), BitsPerPixel(plainPath));
+    const QImage plain = QImage(plainPath).convertToFormat(QImage::Format_RGB32);
+    const QImage doubled = QImage(doublePath).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_FALSE(doubled.isNull());
+    ASSERT_EQ(doubled.size(), plain.size() * 2);
+    EXPECT_EQ(doubled.pixel(0, 0), plain.pixel(0, 0));
+    const QRgb key = plain.pixel(0, 0);
+    int differing = 0;
+    for (int y = 1; y + 1 < plain.height(); ++y) {
+        for (int x = 1; x + 1 < plain.width(); ++x) {
+            const bool inside = plain.pixel(x, y) != key;
+            bool settled = true;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    settled = settled && (plain.pixel(x + dx, y + dy) != key) == inside;
+                }
+            }
+            if (!settled) {
+                continue;
+            }
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    differing += (doubled.pixel(2 * x + dx, 2 * y + dy) != key) != inside;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(DoubleDensityArtwork, EachPictureHasADoubleFormOfTheSameDesign) {
+    ExpectDoubleFormOfTheSameDesign(QStringLiteral(":/calculator/default_skin.bmp"),
+                                    QStringLiteral(":/calculator/default_skin@2x.bmp"));
+    for (const char* name : {"amber", "lagoon", "cherry"}) {
+        const QString stem = kArtworkDir + "/skins/" + name;
+        ExpectDoubleFormOfTheSameDesign(stem + ".bmp", stem + "@2x.bmp");
+        // Beside the program too, where it looks for the double form of the plain picture.
+        QFile source(stem + "@2x.bmp");
+        QFile placed(kRuntimeDir + "/skins/" + name + "@2x.bmp");
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(placed.open(QIODevice::ReadOnly)) << placed.fileName().toStdString();
+        EXPECT_EQ(source.readAll(), placed.readAll());
+    }
+}
+
+TEST(DoubleDensityArtwork, TheProgramIconHasA512PixelFormThatItsIconTakes) {
+    const QImage icon(QStringLiteral(":/calculator/ostrel@2x.png"));
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.size(), QSize(512, 512));
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(icon.pixel(256, 256)), 255);
+    // The tray and the windows name the plain file; on a screen of scale 2 Qt adds the "@2x"
+    // form beside it.
+    qputenv("QT_SCALE_FACTOR", "2");
+    int argc = 1;
+    char name[] = "artwork_tests";
+    char* argv[] = {name, nullptr};
+    const QGuiApplication app(argc, argv);
+    const QPixmap dense =
+        QIcon(QStringLiteral(":/calculator/ostrel.png")).pixmap(QSize(256, 256), 2.0);
+    EXPECT_EQ(dense.size(), QSize(512, 512));
+    EXPECT_EQ(dense.devicePixelRatio(), 2.0);
+}

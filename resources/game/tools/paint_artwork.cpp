@@ -1,6 +1,8 @@
 // Paints the game's pictures into the folder given on the command line:
 // mobile.png (20 x 20), first_emblem.png (138 x 127), first_title.png (422 x 170) and
-// explain_rules.png (534 x 240), in the colours of the game's windows.
+// explain_rules.png (534 x 240), in the colours of the game's windows; and each again with twice
+// the pixels each way as name@2x.png, the text and shapes drawn at that size, for high-density
+// screens.
 
 #include <QFont>
 #include <QGuiApplication>
@@ -64,17 +66,19 @@ void DrawDot(QPainter& p, QPointF centre, double radius, const QColor& fill, con
     p.drawEllipse(centre, radius, radius);
 }
 
-QImage PaintMobile() {
-    QImage image = Blank(20, 20);
+QImage PaintMobile(int scale) {
+    QImage image = Blank(20 * scale, 20 * scale);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     DrawMobile(p, {10, 10}, 9.5);
     return image;
 }
 
-QImage PaintEmblem() {
-    QImage image = Blank(138, 127);
+QImage PaintEmblem(int scale) {
+    QImage image = Blank(138 * scale, 127 * scale);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF field(3, 3, 132, 121);
     p.setPen(QPen(kLight, 2));
@@ -117,9 +121,10 @@ QImage PaintEmblem() {
     return image;
 }
 
-QImage PaintTitle() {
-    QImage image = Blank(422, 170);
+QImage PaintTitle(int scale) {
+    QImage image = Blank(422 * scale, 170 * scale);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
@@ -184,9 +189,10 @@ void DrawKey(QPainter& p, const QRectF& box, const QString& label, int pixels) {
     p.drawText(box, Qt::AlignCenter, label);
 }
 
-QImage PaintRules() {
-    QImage image = Blank(534, 240);
+QImage PaintRules(int scale) {
+    QImage image = Blank(534 * scale, 240 * scale);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(QPen(kLight, 2));
@@ -263,19 +269,23 @@ int main(int argc, char** argv) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const struct {
-        const char* name;
-        QImage image;
+        const char* stem;
+        QImage (*paint)(int scale);
     } pictures[] = {
-        {"mobile.png", PaintMobile()},
-        {"first_emblem.png", PaintEmblem()},
-        {"first_title.png", PaintTitle()},
-        {"explain_rules.png", PaintRules()},
+        {"mobile", PaintMobile},
+        {"first_emblem", PaintEmblem},
+        {"first_title", PaintTitle},
+        {"explain_rules", PaintRules},
     };
     for (const auto& picture : pictures) {
-        const QString path = folder + QLatin1Char('/') + QLatin1String(picture.name);
-        if (!picture.image.save(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
+        // "name.png", and "name@2x.png" with twice the pixels for high-density screens.
+        for (const int scale : {1, 2}) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(picture.stem) +
+                                 (scale == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png"));
+            if (!picture.paint(scale).save(path)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
         }
     }
     return 0;

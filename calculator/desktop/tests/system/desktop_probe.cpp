@@ -178,10 +178,25 @@ int Locate(const QStringList& args) {
             }
         }
     }
-    // A few spread samples find the candidates; every pixel then decides.
+    // A few spread samples find the candidates; every pixel then decides. The samples lie off
+    // the edge, where a window cut at coarser pixels than its picture's may leave some out.
+    std::vector<QPoint> interior;
+    for (const QPoint& p : opaque) {
+        bool off = true;
+        for (int dy = -1; dy <= 1 && off; ++dy) {
+            for (int dx = -1; dx <= 1 && off; ++dx) {
+                const QPoint n = p + QPoint(dx, dy);
+                off = skin.rect().contains(n) && skin.pixel(n) != key;
+            }
+        }
+        if (off) {
+            interior.push_back(p);
+        }
+    }
     std::vector<QPoint> samples;
-    for (std::size_t i = 0; i < opaque.size(); i += std::max<std::size_t>(1, opaque.size() / 24)) {
-        samples.push_back(opaque[i]);
+    for (std::size_t i = 0; i < interior.size();
+         i += std::max<std::size_t>(1, interior.size() / 24)) {
+        samples.push_back(interior[i]);
     }
     const auto difference = [&](QPoint at, QPoint p) {
         const QRgb s = skin.pixel(p);
@@ -256,6 +271,66 @@ int Changed(const QStringList& args) {
     return 0;
 }
 
+// compare SHOT SKIN RATIO x,y [x,y,w,h ...]: the skin's picture, drawn for a screen of RATIO,
+// against the screenshot with its top-left corner at x,y, pixel for pixel inside the outline: a
+// window pixel (RATIO by RATIO picture pixels) is inside when none of its picture pixels has
+// the key colour. Prints how many pixels were compared, how many of them differ outside the
+// rectangles given (places where the program draws text) and how many differ in each rectangle.
+int Compare(const QStringList& args) {
+    const QImage shot = Load(args[0]);
+    const QImage skin = Load(args[1]);
+    const int ratio = args[2].toInt();
+    const QPoint at = ParsePoint(args[3]);
+    std::vector<QRect> rects;
+    for (const QString& text : args.mid(4)) {
+        const QStringList r = text.split(QLatin1Char(','));
+        rects.emplace_back(r.value(0).toInt(), r.value(1).toInt(), r.value(2).toInt(),
+                           r.value(3).toInt());
+    }
+    const QRgb key = skin.pixel(0, 0);
+    long compared = 0;
+    long differing = 0;
+    std::vector<long> inRects(rects.size(), 0);
+    for (int wy = 0; wy < skin.height() / ratio; ++wy) {
+        for (int wx = 0; wx < skin.width() / ratio; ++wx) {
+            bool inside = true;
+            for (int dy = 0; dy < ratio && inside; ++dy) {
+                for (int dx = 0; dx < ratio && inside; ++dx) {
+                    inside = skin.pixel(wx * ratio + dx, wy * ratio + dy) != key;
+                }
+            }
+            for (int dy = 0; dy < ratio && inside; ++dy) {
+                for (int dx = 0; dx < ratio; ++dx) {
+                    const QPoint p(wx * ratio + dx, wy * ratio + dy);
+                    if (!shot.rect().contains(at + p)) {
+                        continue;
+                    }
+                    const QRgb a = skin.pixel(p);
+                    const QRgb b = shot.pixel(at + p);
+                    const bool differs = std::abs(qRed(a) - qRed(b)) > 2 ||
+                                         std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                                         std::abs(qBlue(a) - qBlue(b)) > 2;
+                    ++compared;
+                    bool inRect = false;
+                    for (std::size_t i = 0; i < rects.size(); ++i) {
+                        if (rects[i].contains(p)) {
+                            inRect = true;
+                            inRects[i] += differs ? 1 : 0;
+                        }
+                    }
+                    differing += differs && !inRect ? 1 : 0;
+                }
+            }
+        }
+    }
+    Out() << compared << ' ' << differing;
+    for (const long n : inRects) {
+        Out() << ' ' << n;
+    }
+    Out() << Qt::endl;
+    return 0;
+}
+
 // crop FILE OUT x,y,w,h: saves part of a screenshot.
 int Crop(const QStringList& args) {
     const QStringList r = args[2].split(QLatin1Char(','));
@@ -280,11 +355,11 @@ int main(int argc, char** argv) {
         int arguments;
         int (*run)(const QStringList&);
     };
-    const Command commands[] = {{"shape", 1, Shape},     {"root-colour", 1, RootColour},
-                                {"pixels", 1, Pixels},   {"count", 2, Count},
-                                {"hole", 1, Hole},       {"locate", 4, Locate},
-                                {"crop", 3, Crop},       {"changed", 2, Changed},
-                                {"wm-state", 3, WmState}};
+    const Command commands[] = {{"shape", 1, Shape},      {"root-colour", 1, RootColour},
+                                {"pixels", 1, Pixels},    {"count", 2, Count},
+                                {"hole", 1, Hole},        {"locate", 4, Locate},
+                                {"crop", 3, Crop},        {"changed", 2, Changed},
+                                {"wm-state", 3, WmState}, {"compare", 4, Compare}};
     for (const Command& c : commands) {
         if (command == QLatin1String(c.name) && args.size() >= c.arguments) {
             return c.run(args);

@@ -82,11 +82,11 @@ class Session:
                 number += chunk
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
-    def start_weston(self, width, height):
+    def start_weston(self, width, height, scale=1):
         socket = "ostrel-test-" + str(os.getpid())
         self.start(["weston", "--backend=headless-backend.so", "--use-pixman", "--debug",
                     "--no-config", f"--socket={socket}", f"--width={width}",
-                    f"--height={height}", "--idle-time=0"])
+                    f"--height={height}", f"--scale={scale}", "--idle-time=0"])
         wait_for("weston", lambda: os.path.exists(os.path.join(self.runtime, socket)))
         self.env["WAYLAND_DISPLAY"] = socket
 
@@ -100,6 +100,16 @@ class Session:
         with open(os.path.join(folder, "ostrel.ini"), "w", newline="") as ini:
             ini.write("".join(line + "\r\n" for line in lines))
         return folder
+
+    def type_numbers(self, window):
+        """Types a few numbers into the calculator's window with xdotool (X11): three on the
+        stack and one in the input line, as someone at work would have them."""
+        self.run(["xdotool", "windowactivate", "--sync", window], False)
+        for number in ("1234.5", "42", "3.14159"):
+            self.run(["xdotool", "type", "--delay", "60", number])
+            self.run(["xdotool", "key", "Return"])
+        self.run(["xdotool", "type", "--delay", "60", "7"])
+        time.sleep(0.8)
 
     def check(self, condition, message):
         status = "ok  " if condition else "FAIL"

@@ -89,6 +89,9 @@ def run_checks(s, args):
     seen = probe("pixels", shot, f"{origin[0] + hole[0]},{origin[1] + hole[1]}").split()[0]
     s.check(seen == ROOT_COLOUR, f"the hole shows the desktop ({seen})")
 
+    # Numbers on the stack, as in use (and in the README's picture).
+    s.type_numbers(main_id)
+
     # The tray: an icon docked in trayer.
     tray = [g for g in visible_windows().values() if g["WIDTH"] <= 32 and g["HEIGHT"] <= 32]
     s.check(len(tray) == 1 and tray[0]["Y"] < 26 and tray[0]["X"] > WIDTH - 96,

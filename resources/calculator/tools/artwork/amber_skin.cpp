@@ -61,14 +61,14 @@ void DrawAmberDisplay(QPainter& p, const QRectF& rect) {
 
 }  // namespace
 
-QImage PaintAmberSkin() {
+QImage PaintAmberSkin(int scale) {
     const SkinDesign design = AmberSkinDesign();
     const QRectF bodyRect(0, 0, design.size.width(), design.size.height());
     QPainterPath outline;
     outline.addPolygon(Octagon(bodyRect, 14));
     outline.closeSubpath();
 
-    return ComposeSkin(design.size, outline, QColor(8, 8, 8), [&](QPainter& p) {
+    return ComposeSkin(design.size, scale, outline, QColor(8, 8, 8), [&](QPainter& p) {
         // Brushed dark metal.
         p.setPen(Qt::NoPen);
         p.setBrush(VerticalGradient(bodyRect, QColor(70, 67, 63), QColor(26, 25, 24)));

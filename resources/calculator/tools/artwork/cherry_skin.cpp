@@ -66,14 +66,14 @@ void DrawCherryBadge(QPainter& p, QPointF centre) {
 
 }  // namespace
 
-QImage PaintCherrySkin() {
+QImage PaintCherrySkin(int scale) {
     const SkinDesign design = CherrySkinDesign();
     const QRectF bodyRect(0, 0, design.size.width(), design.size.height());
     const qreal radius = design.size.height() / 2.0;
     QPainterPath outline;
     outline.addRoundedRect(bodyRect, radius, radius);
 
-    return ComposeSkin(design.size, outline, QColor(60, 4, 16), [&](QPainter& p) {
+    return ComposeSkin(design.size, scale, outline, QColor(60, 4, 16), [&](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(VerticalGradient(bodyRect, QColor(240, 76, 96), QColor(128, 12, 34)));
         p.drawRoundedRect(bodyRect.adjusted(1, 1, -1, -1), radius - 1, radius - 1);

@@ -20,14 +20,14 @@ SkinDesign DefaultSkinDesign() {
     return design;
 }
 
-QImage PaintDefaultSkin() {
+QImage PaintDefaultSkin(int scale) {
     const SkinDesign design = DefaultSkinDesign();
     const QRectF bodyRect(1, 1, 260, 186);
     QPainterPath outline;
     outline.addRoundedRect(bodyRect, 16, 16);
 
     const QColor rim(22, 27, 38);
-    return ComposeSkin(design.size, outline, rim, [&](QPainter& p) {
+    return ComposeSkin(design.size, scale, outline, rim, [&](QPainter& p) {
         // Body: cool graphite, lit from above, with a lit inner edge.
         p.setPen(Qt::NoPen);
         p.setBrush(VerticalGradient(bodyRect, QColor(96, 109, 132), QColor(40, 47, 61)));

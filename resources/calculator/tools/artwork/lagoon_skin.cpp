@@ -47,7 +47,7 @@ void DrawPaleKey(QPainter& p, const QRectF& rect, qreal radius) {
 
 }  // namespace
 
-QImage PaintLagoonSkin() {
+QImage PaintLagoonSkin(int scale) {
     const SkinDesign design = LagoonSkinDesign();
     const QRectF bodyRect(24, 0, 276, 212);
     QPainterPath body;
@@ -59,7 +59,7 @@ QImage PaintLagoonSkin() {
     const QPainterPath shape = body.united(ear);
     const QPainterPath outline = shape.subtracted(hole);
 
-    return ComposeSkin(design.size, outline, QColor(3, 44, 56), [&](QPainter& p) {
+    return ComposeSkin(design.size, scale, outline, QColor(3, 44, 56), [&](QPainter& p) {
         const QRectF all(0, 0, design.size.width(), design.size.height());
         p.setPen(Qt::NoPen);
         p.setBrush(VerticalGradient(all, QColor(52, 190, 196), QColor(8, 82, 104)));

@@ -1,5 +1,7 @@
 // Paints the calculator's artwork: the built-in skin, the shipped skins with their descriptions
-// and the program icon. The results are committed; run this again after changing a painter.
+// and the program icon, each also in a form with twice the pixels each way ("lagoon@2x.bmp"
+// beside "lagoon.bmp") for high-density screens. The results are committed; run this again after
+// changing a painter.
 //
 //   ostrel_artwork <resources/calculator folder> [--preview <folder>]
 
@@ -22,9 +24,15 @@ using namespace ostrel::artwork;
 
 struct Artwork {
     SkinDesign design;
-    std::function<QImage()> paint;
+    std::function<QImage(int scale)> paint;
     bool shipped;  // lives in the skins folder with a description
 };
+
+// "lagoon.bmp" at scale 1, "lagoon@2x.bmp" at scale 2: the name the program looks for.
+QString ScaledName(const QString& stem, int scale, const char* suffix) {
+    return scale == 1 ? stem + QLatin1String(suffix)
+                      : stem + QStringLiteral("@%1x").arg(scale) + QLatin1String(suffix);
+}
 
 bool Save(const QImage& image, const QString& path, const char* format) {
     if (!image.save(path, format)) {
@@ -61,10 +69,14 @@ int main(int argc, char** argv) {
     };
     bool ok = true;
     for (const Artwork& artwork : artworks) {
-        const QImage skin = artwork.paint();
+        const QString folder = artwork.shipped ? out.filePath(QStringLiteral("skins")) : out.path();
         const QString bitmap = artwork.design.fileStem + QStringLiteral(".bmp");
+        for (const int scale : {1, 2}) {
+            const QString path =
+                QDir(folder).filePath(ScaledName(artwork.design.fileStem, scale, ".bmp"));
+            ok &= Save(artwork.paint(scale), path, "BMP");
+        }
         if (artwork.shipped) {
-            ok &= Save(skin, out.filePath(QStringLiteral("skins/") + bitmap), "BMP");
             const QString description =
                 out.filePath(QStringLiteral("skins/") + artwork.design.fileStem + ".osk");
             if (!ostrel::WriteTextLinesCrLf(description.toStdString(),
@@ -72,17 +84,17 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(description));
                 ok = false;
             }
-        } else {
-            ok &= Save(skin, out.filePath(bitmap), "BMP");
         }
         if (!previewFolder.isEmpty()) {
-            const QImage read(artwork.shipped ? out.filePath(QStringLiteral("skins/") + bitmap)
-                                              : out.filePath(bitmap));
+            const QImage read(QDir(folder).filePath(bitmap));
             const QString stem = QDir(previewFolder).filePath(artwork.design.fileStem);
             ok &= Save(RenderPreview(read, artwork.design, false), stem + ".png", "PNG");
             ok &= Save(RenderPreview(read, artwork.design, true), stem + "_zones.png", "PNG");
         }
     }
-    ok &= Save(PaintProgramIcon(), out.filePath(QStringLiteral("ostrel.png")), "PNG");
+    for (const int scale : {1, 2}) {
+        ok &= Save(PaintProgramIcon(scale),
+                   out.filePath(ScaledName(QStringLiteral("ostrel"), scale, ".png")), "PNG");
+    }
     return ok ? 0 : 1;
 }

@@ -7,13 +7,15 @@
 
 namespace ostrel::artwork {
 
-QImage ComposeSkin(QSize size, const QPainterPath& outline, QColor base,
+QImage ComposeSkin(QSize designSize, int scale, const QPainterPath& outline, QColor base,
                    const std::function<void(QPainter&)>& paintBody) {
+    const QSize size = designSize * scale;
     QImage coverage(size, QImage::Format_Grayscale8);
     coverage.fill(0);
     {
         QPainter p(&coverage);
         p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
         p.fillPath(outline, Qt::white);
     }
 
@@ -23,6 +25,7 @@ QImage ComposeSkin(QSize size, const QPainterPath& outline, QColor base,
         QPainter p(&body);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
+        p.scale(scale, scale);
         p.setClipPath(outline);
         paintBody(p);
     }

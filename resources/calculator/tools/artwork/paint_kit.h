@@ -16,8 +16,9 @@ namespace ostrel::artwork {
 // coverage, so every pixel is either the exact key colour or a colour of the body. A soft edge
 // would leave pixels tinted towards the key colour that the outline rule keeps as opaque.
 // Body pixels that happen to equal the key colour are nudged by one step, so only the outline's
-// holes are transparent.
-QImage ComposeSkin(QSize size, const QPainterPath& outline, QColor base,
+// holes are transparent. The size, the outline and the painting are in the design's pixels; the
+// picture has `scale` times as many each way.
+QImage ComposeSkin(QSize size, int scale, const QPainterPath& outline, QColor base,
                    const std::function<void(QPainter&)>& paintBody);
 
 // A font of the family the artwork uses, sized in pixels.

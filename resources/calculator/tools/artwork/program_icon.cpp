@@ -5,12 +5,13 @@ namespace ostrel::artwork {
 
 // A blue tile with a stack display and two round keys, + and Enter. The shapes are large and
 // few, so that the icon still reads at tray size.
-QImage PaintProgramIcon() {
-    QImage icon(256, 256, QImage::Format_ARGB32_Premultiplied);
+QImage PaintProgramIcon(int scale) {
+    QImage icon(256 * scale, 256 * scale, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(scale, scale);
 
     const QRectF tile(12, 12, 232, 232);
     p.setPen(Qt::NoPen);

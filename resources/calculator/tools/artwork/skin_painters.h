@@ -5,11 +5,12 @@
 namespace ostrel::artwork {
 
 // Each returns the finished 24-bit picture of one skin or the icon, painted the same way every
-// time.
-QImage PaintDefaultSkin();
-QImage PaintAmberSkin();
-QImage PaintLagoonSkin();
-QImage PaintCherrySkin();
-QImage PaintProgramIcon();
+// time. Scale 2 paints the same design with twice the pixels each way, for high-density screens:
+// the shapes and the text are drawn again at that size, not enlarged.
+QImage PaintDefaultSkin(int scale);
+QImage PaintAmberSkin(int scale);
+QImage PaintLagoonSkin(int scale);
+QImage PaintCherrySkin(int scale);
+QImage PaintProgramIcon(int scale);
 
 }  // namespace ostrel::artwork
