@@ -17,11 +17,11 @@
 
 #include "accessibility/main_window_accessibility.h"
 #include "app/engine_port.h"
+#include "app/settings_controls.h"
 #include "app/tray_icon.h"
 #include "common/message_box.h"
 #include "engine/decimal_separator.h"
 #include "settings/program_files.h"
-#include "settings/settings_controls.h"
 #include "settings/settings_store.h"
 #include "skin/skin_set.h"
 #include "windows/calculator_windows.h"

@@ -8,7 +8,7 @@
 #include <QSystemTrayIcon>
 
 #include "app/tray_messages.h"
-#include "app/version.h"
+#include "version.h"
 
 namespace ostrel::desktop {
 

@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "app/ostrel_application.h"
 #include "app/ostrel_program.h"
 #include "common/text_file.h"
+#include "tests/test_folder.h"
 
 namespace ostrel::desktop {
 
@@ -25,8 +25,8 @@ namespace ostrel::desktop {
 class ProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        QDir(folder_.path()).mkpath(QStringLiteral("skins"));
+        ASSERT_TRUE(folder_.IsValid());
+        QDir(folder_.Path()).mkpath(QStringLiteral("skins"));
     }
 
     void TearDown() override {
@@ -36,11 +36,9 @@ class ProgramTest : public ::testing::Test {
 
     static OstrelApplication* App() { return static_cast<OstrelApplication*>(qApp); }
 
-    QString ProgramFolder() const { return folder_.path(); }
-    QString SkinsFolder() const { return QDir(folder_.path()).filePath(QStringLiteral("skins")); }
-    QString SettingsPath() const {
-        return QDir(folder_.path()).filePath(QStringLiteral("ostrel.ini"));
-    }
+    QString ProgramFolder() const { return folder_.Path(); }
+    QString SkinsFolder() const { return folder_.FilePath(QStringLiteral("skins")); }
+    QString SettingsPath() const { return folder_.FilePath(QStringLiteral("ostrel.ini")); }
 
     void WriteLines(const QString& path, const std::vector<std::string>& lines) {
         ASSERT_TRUE(WriteTextLinesCrLf(path.toStdString(), lines));
@@ -67,7 +65,7 @@ class ProgramTest : public ::testing::Test {
     void StartProgram() {
         OstrelProgram::Options options;
         options.ProgramFolder = ProgramFolder();
-        options.UserSettingsFolder = QDir(folder_.path()).filePath(QStringLiteral("user"));
+        options.UserSettingsFolder = folder_.FilePath(QStringLiteral("user"));
         options.UseTray = false;
         if (!useMessageBox_) {
             options.ConfirmQuit = [this] {
@@ -105,7 +103,7 @@ class ProgramTest : public ::testing::Test {
         QTest::keyClick(target, key, modifiers);
     }
 
-    QTemporaryDir folder_;
+    TestFolder folder_;
     std::unique_ptr<OstrelProgram> program_;
     bool useMessageBox_ = false;
     bool finishStart_ = true;

@@ -142,6 +142,25 @@ TEST_F(ProgramTest, SettingsChangedInTheWindowsComeBackAtTheNextStart) {
     EXPECT_EQ(ReadLines(SettingsPath()), written);
 }
 
+TEST_F(ProgramTest, SettingsAreReadFromTheEngineAsItIsNow) {
+    StartProgram();
+    Key(program_->Windows().Main(), Qt::Key_F3);
+    Key(program_->Windows().Main(), Qt::Key_F4);
+    const CalcSettings current = program_->Settings().Current();
+    EXPECT_FALSE(current.Radians);
+    EXPECT_EQ(current.Decimals, 0);
+
+    // The check boxes show and edit the record that holds each value, the engine's included.
+    program_->Port().Calculator().Settings().EngineeringFormat = 0;
+    program_->Windows().ToggleFunctionsWindow();
+    FunctionsWindow* functions = program_->Windows().Functions();
+    EXPECT_EQ(functions->Box(CheckSetting::EngineeringFormat)->Value(), 0);
+    functions->Box(CheckSetting::KeepFullPrecision)->click();
+    EXPECT_EQ(program_->Port().Calculator().Settings().KeepFullPrecision, 0);
+    functions->Box(CheckSetting::QuitOnHide)->click();
+    EXPECT_EQ(program_->Settings().Program().QuitOnHide, 1);
+}
+
 TEST_F(ProgramTest, AReadOnlyProgramFolderKeepsTheSettingsInTheUserFolder) {
     const QString missingFolder = QDir(ProgramFolder()).filePath(QStringLiteral("not-there"));
     const QString userFolder = QDir(ProgramFolder()).filePath(QStringLiteral("user"));

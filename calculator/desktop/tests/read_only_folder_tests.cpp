@@ -2,13 +2,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
 #include "app/ostrel_program.h"
 #include "common/text_file.h"
 #include "settings/settings_location.h"
+#include "tests/test_folder.h"
 #include "windows/main_window.h"
 
 namespace ostrel::desktop {
@@ -32,8 +32,8 @@ TEST(ReadOnlyProgramFolderTest, SettingsAreReadBesideTheProgramAndWrittenInTheUs
     const QByteArray shippedBefore = Contents(shipped);
     ASSERT_FALSE(shippedBefore.isEmpty());
 
-    QTemporaryDir home;
-    const QString userFolder = QDir(home.path()).filePath(QStringLiteral("Ostrel"));
+    const TestFolder home;
+    const QString userFolder = home.FilePath(QStringLiteral("Ostrel"));
     const QString userFile = QDir(userFolder).filePath(QStringLiteral("ostrel.ini"));
     const SettingsLocation location = FindSettingsLocation(programFolder, userFolder);
     EXPECT_EQ(location.ReadPath, shipped);

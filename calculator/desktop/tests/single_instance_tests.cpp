@@ -7,13 +7,13 @@
 #include <unistd.h>
 #include <QDir>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "app/single_instance.h"
+#include "tests/test_folder.h"
 
 namespace ostrel::desktop {
 namespace {
@@ -26,8 +26,8 @@ int OpenDescriptors() {
 }
 
 TEST(SingleInstanceTest, ASecondStartAsksTheRunningOneToShow) {
-    QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath("calc");
+    const TestFolder folder;
+    const QString path = folder.FilePath("calc");
     SingleInstance first(path);
     ASSERT_EQ(first.ClaimOrShowRunning(), Claim::Claimed);
     QSignalSpy shown(&first, &SingleInstance::showRequested);
@@ -38,8 +38,8 @@ TEST(SingleInstanceTest, ASecondStartAsksTheRunningOneToShow) {
 }
 
 TEST(SingleInstanceTest, OfManyStartsExactlyOneClaimsAndTheOthersShowIt) {
-    QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath("calc");
+    const TestFolder folder;
+    const QString path = folder.FilePath("calc");
     std::vector<std::unique_ptr<SingleInstance>> starts;
     int claimed = 0;
     int shownCount = 0;
@@ -61,8 +61,8 @@ TEST(SingleInstanceTest, OfManyStartsExactlyOneClaimsAndTheOthersShowIt) {
 }
 
 TEST(SingleInstanceTest, AStartWaitsForTheWinnerThatIsNotListeningYet) {
-    QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath("calc");
+    const TestFolder folder;
+    const QString path = folder.FilePath("calc");
     // The lock is taken by a start that has not made its socket yet.
     const int lock = ::open(QFile::encodeName(path + ".lock").constData(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(lock, 0);
@@ -76,8 +76,8 @@ TEST(SingleInstanceTest, AStartWaitsForTheWinnerThatIsNotListeningYet) {
 }
 
 TEST(SingleInstanceTest, ASocketLeftByACrashIsTakenOver) {
-    QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath("calc");
+    const TestFolder folder;
+    const QString path = folder.FilePath("calc");
     {
         // A socket file nobody listens on any more.
         const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -97,8 +97,8 @@ TEST(SingleInstanceTest, ASocketLeftByACrashIsTakenOver) {
 }
 
 TEST(SingleInstanceTest, StartsThatShowTheRunningOneLeaveNoDescriptorOpen) {
-    QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath("calc");
+    const TestFolder folder;
+    const QString path = folder.FilePath("calc");
     SingleInstance running(path);
     ASSERT_EQ(running.ClaimOrShowRunning(), Claim::Claimed);
     const int before = OpenDescriptors();

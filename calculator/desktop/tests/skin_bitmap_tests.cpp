@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include "skin/skin_bitmap.h"
+#include "tests/test_folder.h"
 
 namespace ostrel::desktop {
 namespace {
@@ -65,9 +65,9 @@ TEST(SkinBitmapTest, PicturesLargerThanTheBiggestSkinAreRefused) {
 }
 
 TEST(SkinBitmapTest, FilesAreReadWholeAndWithinTheBound) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QDir dir(folder.path());
+    const TestFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const QDir dir(folder.Path());
     QFile good(dir.filePath("good.bmp"));
     ASSERT_TRUE(good.open(QIODevice::WriteOnly));
     good.write(Encode(Filled({12, 9}, QImage::Format_RGB888), "BMP"));
@@ -83,7 +83,7 @@ TEST(SkinBitmapTest, FilesAreReadWholeAndWithinTheBound) {
     EXPECT_FALSE(ReadSkinBitmap(huge.fileName()));
 
     EXPECT_FALSE(ReadSkinBitmap(dir.filePath("missing.bmp")));
-    EXPECT_FALSE(ReadSkinBitmap(folder.path()));
+    EXPECT_FALSE(ReadSkinBitmap(folder.Path()));
 }
 
 }  // namespace

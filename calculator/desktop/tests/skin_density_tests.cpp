@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include "sharp_pixmap.h"
 #include "skin/skin_density.h"
 #include "skin/skin_renderer.h"
 #include "skin/window_region.h"
+#include "tests/test_folder.h"
 
 namespace ostrel::desktop {
 namespace {
@@ -84,10 +84,10 @@ TEST(SkinDensityTest, TheDoubleFormIsChosenOnlyOnDenseScreensAndAtTwiceTheSize) 
 }
 
 TEST(SkinDensityTest, ADoubleFormThatCannotBeReadWholeLeavesThePlainPicture) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString plainPath = folder.filePath(QStringLiteral("skin.bmp"));
-    const QString doublePath = folder.filePath(QStringLiteral("skin@2x.bmp"));
+    const TestFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const QString plainPath = folder.FilePath(QStringLiteral("skin.bmp"));
+    const QString doublePath = folder.FilePath(QStringLiteral("skin@2x.bmp"));
     ASSERT_TRUE(PlainSkin().save(plainPath, "BMP"));
 
     auto ratioOfRead = [&](qreal screen) {

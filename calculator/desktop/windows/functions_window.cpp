@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "accessibility/window_accessibility.h"
-#include "app/version.h"
 #include "settings/program_files.h"
+#include "version.h"
 #include "windows/zone_label.h"
 
 namespace ostrel::desktop {
@@ -251,18 +251,21 @@ QWidget* FunctionsWindow::BuildSkinsPage() {
 }
 
 QWidget* FunctionsWindow::BuildLaunchPage() {
+    return BuildCheckBoxPage(
+        {CheckSetting::AlwaysOnTop, CheckSetting::ShowFunctionWindow, CheckSetting::HideWindows});
+}
+
+QWidget* FunctionsWindow::BuildCheckBoxPage(std::initializer_list<CheckSetting> settings) {
     QWidget* page = WhitePage();
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     bool yellow = true;
-    for (const CheckSetting setting :
-         {CheckSetting::AlwaysOnTop, CheckSetting::ShowFunctionWindow, CheckSetting::HideWindows}) {
-        CheckValueBox* box = MakeBox(setting);
+    for (const CheckSetting setting : settings) {
         QVBoxLayout* bandLayout = nullptr;
         layout->addWidget(Band(yellow, bandLayout));
         bandLayout->setContentsMargins(12, 12, 12, 12);
-        bandLayout->addWidget(box);
+        bandLayout->addWidget(MakeBox(setting));
         yellow = !yellow;
     }
     layout->addStretch(1);
@@ -342,21 +345,7 @@ QWidget* FunctionsWindow::BuildDecimalPage() {
 }
 
 QWidget* FunctionsWindow::BuildExitPage() {
-    QWidget* page = WhitePage();
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    bool yellow = true;
-    for (const CheckSetting setting : {CheckSetting::QuitOnHide, CheckSetting::ConfirmQuit}) {
-        CheckValueBox* box = MakeBox(setting);
-        QVBoxLayout* bandLayout = nullptr;
-        layout->addWidget(Band(yellow, bandLayout));
-        bandLayout->setContentsMargins(12, 12, 12, 12);
-        bandLayout->addWidget(box);
-        yellow = !yellow;
-    }
-    layout->addStretch(1);
-    return page;
+    return BuildCheckBoxPage({CheckSetting::QuitOnHide, CheckSetting::ConfirmQuit});
 }
 
 CheckValueBox* FunctionsWindow::MakeBox(CheckSetting setting) {

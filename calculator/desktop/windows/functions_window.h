@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 
 #include "files/settings_table.h"
 #include "windows/check_value_box.h"
@@ -88,6 +89,8 @@ class FunctionsWindow : public QWidget {
     QWidget* BuildControlsPage();
     QWidget* BuildDecimalPage();
     QWidget* BuildExitPage();
+    // A page of check boxes, one to a band of alternating colour.
+    QWidget* BuildCheckBoxPage(std::initializer_list<CheckSetting> settings);
     CheckValueBox* MakeBox(CheckSetting setting);
 
     FunctionsList* functions_;

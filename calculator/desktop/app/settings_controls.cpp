@@ -1,4 +1,4 @@
-#include "settings/settings_controls.h"
+#include "app/settings_controls.h"
 
 #include "files/settings_table.h"
 #include "settings/settings_store.h"
