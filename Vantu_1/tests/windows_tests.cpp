@@ -53,7 +53,7 @@ class WindowsTest : public ::testing::Test {
         return text.str();
     }
     void Start() {
-        program = std::make_unique<GameProgram>(folder);
+        program = std::make_unique<GameProgram>(folder, folder / "user");
         program->setOpenAddress([this](const QUrl& address) { opened.push_back(address); });
         program->setTellRefusal([this](QWidget* owner) {
             ++refusals;

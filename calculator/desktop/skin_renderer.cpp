@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "outline_picture.h"
 #include "window_region.h"
 
 namespace ostrel::desktop {
@@ -17,7 +18,7 @@ OpacityMode PlatformOpacityMode() {
 
 void SkinRenderer::SetPicture(const QImage& picture) {
     picture_ = picture;
-    pixmap_ = QPixmap::fromImage(picture);
+    pixmap_ = QPixmap::fromImage(MakeOutlinePicture(picture));
     region_ = BuildWindowRegion(picture);
 }
 
@@ -38,9 +39,6 @@ void SkinRenderer::Paint(QPainter& painter) const {
         return;
     }
     painter.save();
-    if (!region_.isEmpty()) {
-        painter.setClipRegion(region_, Qt::IntersectClip);
-    }
     painter.setOpacity(PaintOpacity());
     painter.drawPixmap(0, 0, pixmap_);
     painter.restore();
