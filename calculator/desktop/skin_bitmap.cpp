@@ -108,7 +108,9 @@ std::optional<QImage> DecodeSkinBitmap(const QByteArray& data) {
     QImageReader reader(&buffer, "bmp");
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
-    const QSize size = reader.size();
+    // Qt's BMP reader gives a picture stored top-down a negative height.
+    QSize size = reader.size();
+    size.setHeight(std::abs(size.height()));
     if (!size.isValid() || size.width() > kMaxSkinSide || size.height() > kMaxSkinSide) {
         return std::nullopt;
     }

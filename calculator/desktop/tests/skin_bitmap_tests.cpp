@@ -111,6 +111,19 @@ TEST(SkinBitmapTest, HostileHeadersAreRefused) {
     EXPECT_EQ(BmpPixelDataEnd(HugeBmpHeader(4, 3, 24)), 54 + 12 * 3);
 }
 
+TEST(SkinBitmapTest, APictureStoredTopDownIsRead) {
+    // A negative height: the rows come top row first.
+    QByteArray bmp = HugeBmpHeader(2, static_cast<quint32>(-2), 24);
+    bmp.resize(54);
+    bmp.append("\x00\x00\xff\x00\xff\x00\x00\x00", 8);  // red, green, padding
+    bmp.append("\xff\x00\x00\xff\xff\xff\x00\x00", 8);  // blue, white, padding
+    const std::optional<QImage> picture = DecodeSkinBitmap(bmp);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), QSize(2, 2));
+    EXPECT_EQ(picture->pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(picture->pixel(1, 1), qRgb(255, 255, 255));
+}
+
 TEST(SkinBitmapTest, PicturesLargerThanTheBiggestSkinAreRefused) {
     EXPECT_TRUE(DecodeSkinBitmap(Encode(Filled({kMaxSkinSide, 2}, QImage::Format_RGB888), "BMP")));
     EXPECT_FALSE(

@@ -47,10 +47,9 @@ PICTURES = [("screen-door-1600", 1600, screen_door), ("screen-door-2048", 2048, 
             ("noise-4096", 4096, half_key_noise)]
 
 
-def make_skins(s, skins):
-    """The pictures with a copy of a shipped description each; returns (name, osk, side)."""
-    folder = os.path.join(s.folder, "hostile")
-    os.mkdir(folder)
+def make_skins(folder, skins):
+    """The pictures in the program's skins folder, with a copy of a shipped description each;
+    returns (name, osk, side)."""
     shipped = open(os.path.join(skins, "lagoon.osk"), encoding="latin-1").read()
     made = []
     for name, side, pattern in PICTURES:
@@ -80,7 +79,7 @@ def end_and_check(s, calculator, folder, osk, name):
     s.check("SkinFile=" + osk in ini, f"{name}: the settings keep the skin")
 
 
-def run_x11(s, args, skins):
+def run_x11(s, args):
     probe = lambda *a: s.run([args.probe, *a], check=False)
     s.start_xvfb(1024, 768)
     s.start(["openbox", "--sm-disable"])
@@ -88,7 +87,7 @@ def run_x11(s, args, skins):
         ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], False))
     probe("root-colour", "#3a6ea5")
     folder = s.program_folder(args.program, args.skins, [])
-    for name, osk, side in skins:
+    for name, osk, side in make_skins(os.path.join(folder, "skins"), args.skins):
         write_settings(folder, osk)
         started = time.monotonic()
         calculator = s.start([os.path.join(folder, "Ostrel")])
@@ -124,7 +123,7 @@ def run_x11(s, args, skins):
         end_and_check(s, calculator, folder, osk, name)
 
 
-def run_wayland(s, args, skins):
+def run_wayland(s, args):
     probe = lambda *a: s.run([args.probe, *a], check=False)
     s.start_weston(1024, 768)
     shots = os.path.join(s.folder, "shots")
@@ -145,7 +144,7 @@ def run_wayland(s, args, skins):
         return path
 
     time.sleep(1.0)
-    for name, osk, side in skins:
+    for name, osk, side in make_skins(os.path.join(folder, "skins"), args.skins):
         write_settings(folder, osk)
         started = time.monotonic()
         console = open(os.path.join(s.folder, f"console-{name}.txt"), "w+")
@@ -187,8 +186,7 @@ def main():
         need("weston", "weston-screenshooter")
     s = Session("ostrel-hostile-" + args.desktop)
     try:
-        skins = make_skins(s, args.skins)
-        (run_x11 if args.desktop == "x11" else run_wayland)(s, args, skins)
+        (run_x11 if args.desktop == "x11" else run_wayland)(s, args)
     except Exception as error:
         s.check(False, f"{type(error).__name__}: {error}")
     s.finish()
