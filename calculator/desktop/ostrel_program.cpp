@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QUrl>
+#include <cstdio>
 
 #include "commands_window.h"
 #include "common/message_box.h"
@@ -25,7 +26,6 @@
 #include "picker_placement.h"
 #include "pickers.h"
 #include "program_files.h"
-#include "settings_location.h"
 #include "tray_icon.h"
 #include "window_activation.h"
 #include "zone_label.h"
@@ -57,10 +57,17 @@ bool AskQuitConfirmation(QWidget* calculator) {
     return box->exec() == QMessageBox::Yes;
 }
 
+void ShowSettingsNotice(QWidget* calculator, const QString& text) {
+    const auto box = MakeMessageBox(QMessageBox::Warning, QStringLiteral("Ostrel"), text,
+                                    QMessageBox::Ok, calculator);
+    box->exec();
+}
+
 }  // namespace
 
 OstrelProgram::OstrelProgram(Options options)
     : options_(std::move(options)),
+      settingsStore_(options_.ProgramFolder, options_.UserSettingsFolder),
       trayHandler_([this] { ShowAllWindows(); },
                    [this] {
                        if (tray_ != nullptr) {
@@ -76,10 +83,12 @@ OstrelProgram::OstrelProgram(Options options)
     if (!options_.OpenUrl) {
         options_.OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     }
-    const SettingsLocation location =
-        FindSettingsLocation(options_.ProgramFolder, options_.UserSettingsFolder);
-    settingsReadPath_ = location.ReadPath;
-    settingsWritePath_ = location.WritePath;
+    if (!options_.TellSettingsNotice) {
+        // The calculator is hidden by then: the box stands on its own.
+        options_.TellSettingsNotice = [](const QString& text) {
+            ShowSettingsNotice(nullptr, text);
+        };
+    }
 }
 
 OstrelProgram::~OstrelProgram() {
@@ -308,12 +317,25 @@ void OstrelProgram::QuitProgram() {
     if (settings_.ConfirmQuit == 1 && !options_.ConfirmQuit()) {
         return;
     }
-    EndProgramNow();
+    EndProgram(true);
 }
 
 void OstrelProgram::EndProgramNow() {
+    EndProgram(false);
+}
+
+void OstrelProgram::EndProgram(bool userQuits) {
     HideAllWindows();
     WriteSettings();
+    // Ended by the session or the system, no box could wait for an answer: the notice goes to
+    // the session's log instead.
+    if (const QString notice = settingsStore_.TakeNotice(); !notice.isEmpty()) {
+        if (userQuits) {
+            options_.TellSettingsNotice(notice);
+        } else {
+            std::fprintf(stderr, "Ostrel: %s\n", qPrintable(notice.simplified()));
+        }
+    }
     if (tray_ != nullptr) {
         tray_->Remove();
     }

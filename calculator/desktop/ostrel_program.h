@@ -14,6 +14,7 @@
 #include "calc_settings.h"
 #include "engine/calculator.h"
 #include "engine/window_port.h"
+#include "settings_store.h"
 #include "skin_description.h"
 #include "tray_messages.h"
 
@@ -46,6 +47,9 @@ class OstrelProgram : public QObject, public engine::WindowPort {
         std::function<void()> EndProgram;
         // Opens a file or an address with the desktop's viewer.
         std::function<void(const QUrl&)> OpenUrl;
+        // Tells the user, as the program quits, what became of the settings file when that is
+        // not simply saved; the default shows a message box.
+        std::function<void(const QString&)> TellSettingsNotice;
     };
 
     explicit OstrelProgram(Options options);
@@ -83,7 +87,7 @@ class OstrelProgram : public QObject, public engine::WindowPort {
     void ReadSettings();
     bool WriteSettings();
     CalcSettings CurrentSettings() const;
-    const QString& SettingsWritePath() const { return settingsWritePath_; }
+    const QString& SettingsWritePath() const { return settingsStore_.WritePath(); }
 
     // Pickers and the large stack list.
     void ChooseDecimalPlaces(int row);
@@ -140,6 +144,7 @@ class OstrelProgram : public QObject, public engine::WindowPort {
   private:
     class ReadTarget;
 
+    void EndProgram(bool userQuits);
     void BuildTray();
     CommandsWindow* EnsureCommandsWindow();
     void WireMainWindow();
@@ -162,8 +167,7 @@ class OstrelProgram : public QObject, public engine::WindowPort {
     QImage builtInPicture_;
     // The bitmap named by the last description that named one; empty when that name was refused.
     std::optional<std::filesystem::path> skinBitmapPath_;
-    QString settingsReadPath_;
-    QString settingsWritePath_;
+    SettingsStore settingsStore_;
 
     MainWindow* main_ = nullptr;
     CommandsWindow* commands_ = nullptr;

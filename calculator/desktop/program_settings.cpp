@@ -2,16 +2,12 @@
 
 // The settings file, read into the windows and written from them, and the settings controls.
 
-#include <QDir>
-#include <QFileInfo>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <cmath>
 
 #include "commands_window.h"
-#include "common/text_file.h"
 #include "main_window.h"
-#include "program_files.h"
 
 namespace ostrel::desktop {
 namespace {
@@ -67,10 +63,8 @@ class OstrelProgram::ReadTarget : public SettingsReadTarget {
 // ---- Settings file ----
 
 void OstrelProgram::ReadSettings() {
-    if (!QFileInfo(settingsReadPath_).isFile()) {
-        return;
-    }
-    const auto lines = ReadTextFile(settingsReadPath_);
+    settingsStore_.RemoveStaleTemporaries();
+    const auto lines = settingsStore_.Read();
     if (!lines) {
         return;
     }
@@ -88,11 +82,8 @@ CalcSettings OstrelProgram::CurrentSettings() const {
 }
 
 bool OstrelProgram::WriteSettings() {
-    const QString folder = QFileInfo(settingsWritePath_).absolutePath();
-    QDir().mkpath(folder);
     // A failed write leaves the old file as it was; the values stay in memory for the next try.
-    return WriteTextLinesCrLf(ToPath(settingsWritePath_),
-                              FormatSettingsLines(CurrentSettings(), main_->x(), main_->y()));
+    return settingsStore_.Save(FormatSettingsLines(CurrentSettings(), main_->x(), main_->y()));
 }
 
 void OstrelProgram::RefreshSettingsControls() {

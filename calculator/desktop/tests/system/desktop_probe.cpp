@@ -242,7 +242,6 @@ int Locate(const QStringList& args) {
     return best.x() < 0 ? 1 : 0;
 }
 
-<<<<<<< HEAD
 // changed BEFORE AFTER [x,y,w,h]: the bounding box x,y,w,h of the pixels that differ between
 // two screenshots, within the rectangle when one is given; nothing when none does.
 int Changed(const QStringList& args) {
@@ -267,7 +266,11 @@ int Changed(const QStringList& args) {
     }
     if (!box.isNull()) {
         Out() << box.x() << ',' << box.y() << ',' << box.width() << ',' << box.height();
-=======
+    }
+    Out() << Qt::endl;
+    return 0;
+}
+
 // compare SHOT SKIN RATIO x,y [x,y,w,h ...]: the skin's picture, drawn for a screen of RATIO,
 // against the screenshot with its top-left corner at x,y, pixel for pixel inside the outline: a
 // window pixel (RATIO by RATIO picture pixels) is inside when none of its picture pixels has
@@ -323,7 +326,6 @@ int Compare(const QStringList& args) {
     Out() << compared << ' ' << differing;
     for (const long n : inRects) {
         Out() << ' ' << n;
->>>>>>> issue-18
     }
     Out() << Qt::endl;
     return 0;
@@ -353,18 +355,11 @@ int main(int argc, char** argv) {
         int arguments;
         int (*run)(const QStringList&);
     };
-<<<<<<< HEAD
-    const Command commands[] = {{"shape", 1, Shape},     {"root-colour", 1, RootColour},
-                                {"pixels", 1, Pixels},   {"count", 2, Count},
-                                {"hole", 1, Hole},       {"locate", 4, Locate},
-                                {"crop", 3, Crop},       {"changed", 2, Changed},
-                                {"wm-state", 3, WmState}};
-=======
-    const Command commands[] = {{"shape", 1, Shape},   {"root-colour", 1, RootColour},
-                                {"pixels", 1, Pixels}, {"count", 2, Count},
-                                {"hole", 1, Hole},     {"locate", 4, Locate},
-                                {"crop", 3, Crop},     {"compare", 4, Compare}};
->>>>>>> issue-18
+    const Command commands[] = {{"shape", 1, Shape},      {"root-colour", 1, RootColour},
+                                {"pixels", 1, Pixels},    {"count", 2, Count},
+                                {"hole", 1, Hole},        {"locate", 4, Locate},
+                                {"crop", 3, Crop},        {"changed", 2, Changed},
+                                {"wm-state", 3, WmState}, {"compare", 4, Compare}};
     for (const Command& c : commands) {
         if (command == QLatin1String(c.name) && args.size() >= c.arguments) {
             return c.run(args);
