@@ -5,10 +5,8 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <cstdio>
 
 #include "core/nickname.h"
-#include "core/player_profile.h"
 #include "core/simulation.h"
 #include "game_window.h"
 #include "nickname_page.h"
@@ -34,8 +32,9 @@ void MoveToPlaceOf(QWidget& window, const QWidget& shown) {
 
 }  // namespace
 
-GameProgram::GameProgram(std::filesystem::path programFolder)
+GameProgram::GameProgram(std::filesystem::path programFolder, std::filesystem::path userFolder)
     : programFolder_(std::move(programFolder)),
+      profile_(programFolder_, std::move(userFolder)),
       server_(ReadScoreServerSettings(programFolder_ / kScoreServerFileName)),
       openAddress_([](const QUrl& address) { QDesktopServices::openUrl(address); }),
       tellRefusal_(&GameProgram::ShowRefusalBox) {
@@ -66,7 +65,7 @@ GameProgram::~GameProgram() = default;
 void GameProgram::start() {
     nickname_.clear();
     game_.state.best = 0;
-    nickname_ = ReadPlayerProfile(programFolder_ / kProfileFileName);
+    nickname_ = profile_.Read();
     validateNickname();
     frmFirst_->show();
     frmFirst_->activateWindow();
@@ -85,11 +84,10 @@ void GameProgram::confirmNickname() {
         tellRefusal_(frmFirst_.get());
         return;
     }
-    if (!WritePlayerProfile(programFolder_ / kProfileFileName, nickname_)) {
-        // The game goes on; only the nickname will not be remembered next time.
-        std::fprintf(stderr, "Vantu_1: cannot write %s\n",
-                     (programFolder_ / kProfileFileName).string().c_str());
-    }
+    // The game goes on whatever happens; the score page says where the nickname went when it
+    // did not simply go beside the program.
+    profile_.Save(nickname_);
+    frmExplain_->showNotice(QString::fromStdString(profile_.TakeNotice()));
     showScorePage();
     frmFirst_->hide();
 }

@@ -12,6 +12,7 @@
 #include "core/game_platform.h"
 #include "core/game_random.h"
 #include "core/game_state.h"
+#include "core/profile_store.h"
 #include "core/score_server.h"
 
 namespace vantu {
@@ -29,7 +30,8 @@ class GameProgram : public QObject, private GamePlatform {
     using OpenAddress = std::function<void(const QUrl&)>;
     using TellRefusal = std::function<void(QWidget* owner)>;
 
-    explicit GameProgram(std::filesystem::path programFolder);
+    // The profile is kept beside the program, or in userFolder when it cannot be.
+    GameProgram(std::filesystem::path programFolder, std::filesystem::path userFolder);
     ~GameProgram() override;
 
     // The start routine: read the profile and show the nickname page.
@@ -47,6 +49,7 @@ class GameProgram : public QObject, private GamePlatform {
 
     const Game& game() const { return game_; }
     const std::string& nickname() const { return nickname_; }
+    const ProfileStore& profile() const { return profile_; }
     const ScoreServerSettings& serverSettings() const { return server_; }
     NicknamePage* nicknamePage() const { return frmFirst_.get(); }
     ScorePage* scorePage() const { return frmExplain_.get(); }
@@ -73,6 +76,7 @@ class GameProgram : public QObject, private GamePlatform {
     void validateNickname();
 
     std::filesystem::path programFolder_;
+    ProfileStore profile_;
     ScoreServerSettings server_;
     Game game_;
     GameRandom random_;

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path folder =
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    vantu::GameProgram program(folder);
+    vantu::GameProgram program(folder, vantu::UserProfileFolder());
     program.start();
     return QApplication::exec();
 }

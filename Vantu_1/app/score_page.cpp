@@ -44,6 +44,13 @@ ScorePage::ScorePage(QWidget* parent)
                               look::TwipsRect(4125, 5040, 3915, 285));
     lblScore_->setObjectName(QStringLiteral("lblScore"));
     showScores(0, 0);
+    // Between the rules and the scores, where nothing else is drawn.
+    lblNotice_ = AddScoreLabel(this, look::SansSerif(8.25, false), look::kSoft,
+                               look::TwipsRect(255, 4080, 8010, 510));
+    lblNotice_->setObjectName(QStringLiteral("lblNotice"));
+    lblNotice_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblNotice_->setWordWrap(true);
+    lblNotice_->hide();
 
     cmdPlay_ = new PageButton(QStringLiteral("Jouer"), look::SansSerif(12, true, true),
                               look::TwipsRect(570, 5775, 2370, 510),
@@ -62,6 +69,11 @@ ScorePage::ScorePage(QWidget* parent)
 void ScorePage::showScores(std::int32_t last, std::int32_t best) {
     lblScore_->setText(QStringLiteral("Ton dernier score : ") + QString::number(last));
     lblBest_->setText(QStringLiteral("Ton meilleur score : ") + QString::number(best));
+}
+
+void ScorePage::showNotice(const QString& text) {
+    lblNotice_->setText(text);
+    lblNotice_->setVisible(!text.isEmpty());
 }
 
 void ScorePage::highlight(PageButton* hovered) {

@@ -17,9 +17,12 @@ class ScorePage : public PageFrame {
     explicit ScorePage(QWidget* parent = nullptr);
 
     void showScores(std::int32_t last, std::int32_t best);
+    // A line about the profile (saved elsewhere, not saved, an old file kept); hidden when empty.
+    void showNotice(const QString& text);
 
     QLabel* lastScoreLabel() const { return lblScore_; }
     QLabel* bestScoreLabel() const { return lblBest_; }
+    QLabel* noticeLabel() const { return lblNotice_; }
     PageButton* playButton() const { return cmdPlay_; }
     PageButton* netButton() const { return cmdNet_; }
 
@@ -36,6 +39,7 @@ class ScorePage : public PageFrame {
 
     QLabel* lblBest_;
     QLabel* lblScore_;
+    QLabel* lblNotice_;
     PageButton* cmdPlay_;
     PageButton* cmdNet_;
 };

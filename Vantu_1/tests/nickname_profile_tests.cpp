@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -11,6 +13,7 @@
 
 #include "core/nickname.h"
 #include "core/player_profile.h"
+#include "core/profile_store.h"
 
 namespace fs = std::filesystem;
 using namespace vantu;
@@ -113,4 +116,132 @@ TEST_F(ProfileTest, AFailedWriteReportsItAndKeepsTheOldFile) {
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     EXPECT_EQ(ReadPlayerProfile(path), "keep");
+}
+
+// The profile as the game keeps it: beside the program, else in the player's own folder.
+class ProfileStoreTest : public ProfileTest {
+  protected:
+    fs::path userFolder() const { return dir / "user"; }
+    static std::string BytesOf(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static void Age(const fs::path& file) {
+        const timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::lutimes(file.c_str(), old), 0);
+    }
+};
+
+TEST_F(ProfileStoreTest, AByteOrderMarkDoesNotHideTheNickname) {
+    Write("\xEF\xBB\xBFPseudo=Zoe_9\r\n");
+    ProfileStore store(dir, userFolder());
+    EXPECT_EQ(store.Read(), "Zoe_9");
+}
+
+TEST_F(ProfileStoreTest, AProfileInAnotherEncodingIsKeptNotOverwritten) {
+    const std::string utf16("\xFF\xFEP\0s\0=\0Z\0", 10);
+    Write(utf16);
+    ProfileStore store(dir, userFolder());
+    EXPECT_EQ(store.Read(), "");
+    ASSERT_TRUE(store.Save("Zoe_9"));
+    EXPECT_EQ(Bytes(), "Pseudo=Zoe_9\r\n");
+    EXPECT_EQ(BytesOf(dir / "tovabasics.ini.unread"), utf16);
+    EXPECT_EQ(store.TakeNotice(),
+              "Ton ancien profil était illisible : il est gardé sous le nom "
+              "tovabasics.ini.unread.");
+    EXPECT_EQ(store.TakeNotice(), "");
+}
+
+TEST_F(ProfileStoreTest, WhereTheProgramFolderCannotHoldItThePlayersFolderDoes) {
+    fs::create_directory(path);  // a folder named as the profile
+    {
+        ProfileStore store(dir, userFolder());
+        EXPECT_EQ(store.Read(), "");
+        ASSERT_TRUE(store.Save("Zoe_9"));
+        EXPECT_EQ(store.SavePath(), userFolder() / kProfileFileName);
+        EXPECT_EQ(store.TakeNotice(), "");  // chosen from the start, as the calculator does
+    }
+    ProfileStore next(dir, userFolder());
+    EXPECT_EQ(next.Read(), "Zoe_9");
+    EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST_F(ProfileStoreTest, AFailedSaveFallsBackToThePlayersFolderAndSaysSo) {
+    ProfileStore store(dir, userFolder());
+    EXPECT_EQ(store.Read(), "");
+    // The program folder goes away after start: saving beside the program fails.
+    const fs::path gone = dir / "gone";
+    fs::create_directory(gone);
+    ProfileStore fromGone(gone, userFolder());
+    fs::remove(gone);
+    ASSERT_TRUE(fromGone.Save("Zoe_9"));
+    EXPECT_EQ(fromGone.SavePath(), userFolder() / kProfileFileName);
+    EXPECT_EQ(fromGone.TakeNotice(), "Ton pseudo est enregistré dans " + userFolder().string() +
+                                         ", le dossier du jeu ne permettant pas de l'y garder.");
+    // Saved nowhere: said on the score page, the game goes on.
+    ProfileStore nowhere(dir / "no-program", dir / "profile-file-in-the-way" / "x");
+    std::ofstream(dir / "profile-file-in-the-way") << "a file where a folder should be";
+    EXPECT_FALSE(nowhere.Save("Zoe_9"));
+    EXPECT_EQ(nowhere.TakeNotice(),
+              "Ton pseudo n'a pas pu être enregistré : il sera oublié quand tu quitteras le jeu.");
+}
+
+TEST_F(ProfileStoreTest, TheNewerOfTheTwoProfilesIsRead) {
+    Write("Pseudo=Old\r\n");
+    Age(path);
+    fs::create_directories(userFolder());
+    std::ofstream(userFolder() / kProfileFileName, std::ios::binary) << "Pseudo=New\r\n";
+    EXPECT_EQ(ProfileStore(dir, userFolder()).Read(), "New");
+    Write("Pseudo=Newest\r\n");
+    EXPECT_EQ(ProfileStore(dir, userFolder()).Read(), "Newest");
+}
+
+TEST_F(ProfileStoreTest, TemporariesLeftByAKilledSaveGoAtTheNextStart) {
+    Write("Pseudo=Zoe_9\r\n");
+    const fs::path stale = dir / ".tovabasics.ini.k1LLed";
+    const fs::path recent = dir / ".tovabasics.ini.w0rkin";
+    const fs::path other = dir / ".ostrel.ini.k1LLed";
+    for (const fs::path& file : {stale, recent, other}) {
+        std::ofstream(file) << "Pseudo=";
+    }
+    Age(stale);
+    Age(other);
+    EXPECT_EQ(ProfileStore(dir, userFolder()).Read(), "Zoe_9");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(recent));  // another game may be saving right now
+    EXPECT_TRUE(fs::exists(other));
+}
+
+// As an unprivileged user, for whom a read-only folder is one.
+TEST_F(ProfileStoreTest, AReadOnlyProgramFolderRemembersTheNicknameInThePlayersFolder) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    fs::create_directories(userFolder());
+    if (root) {
+        ASSERT_EQ(::chown(userFolder().c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+    const pid_t child = root ? ::fork() : 0;
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            ::_exit(2);
+        }
+        ProfileStore store(dir, userFolder());
+        bool ok = store.Read().empty() && store.Save("Zoe_9") &&
+                  store.SavePath() == userFolder() / kProfileFileName;
+        ok = ok && ProfileStore(dir, userFolder()).Read() == "Zoe_9";
+        if (root) {
+            ::_exit(ok ? 0 : 1);
+        }
+        EXPECT_TRUE(ok);
+    } else {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ::chmod(dir.c_str(), 0755);
+    EXPECT_FALSE(fs::exists(path));
 }

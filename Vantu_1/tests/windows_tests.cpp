@@ -53,7 +53,7 @@ class WindowsTest : public ::testing::Test {
         return text.str();
     }
     void Start() {
-        program = std::make_unique<GameProgram>(folder);
+        program = std::make_unique<GameProgram>(folder, folder / "user");
         program->setOpenAddress([this](const QUrl& address) { opened.push_back(address); });
         program->setTellRefusal([this](QWidget* owner) {
             ++refusals;
@@ -193,6 +193,27 @@ TEST_F(WindowsTest, AnAcceptedNicknameIsSavedAndTheScorePageShown) {
     EXPECT_EQ(page->lastScoreLabel()->text(), "Ton dernier score : 0");
     EXPECT_EQ(page->bestScoreLabel()->text(), "Ton meilleur score : 0");
     EXPECT_EQ(page->pos(), program->gameWindow()->pos());  // where the game will open
+}
+
+TEST_F(WindowsTest, ANicknameThatCannotBeSavedIsToldOnTheScorePage) {
+    // A folder where the profile should be, and a file where the player's folder should be.
+    fs::create_directory(folder / kProfileFileName);
+    WriteFile("user", "in the way");
+    Start();
+    ScorePage* page = program->scorePage();
+    EXPECT_FALSE(page->noticeLabel()->isVisible());
+    Confirm("Zoe_9");
+    ASSERT_TRUE(page->isVisible());
+    const QLabel* notice = page->noticeLabel();
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QStringLiteral("Ton pseudo n'a pas pu être enregistré : il sera "
+                                             "oublié quand tu quitteras le jeu."));
+    // The whole line fits on the page, clear of the scores and the rules picture.
+    EXPECT_TRUE(page->rect().contains(notice->geometry()));
+    EXPECT_LE(notice->heightForWidth(notice->width()), notice->height());
+    EXPECT_FALSE(notice->geometry().intersects(page->bestScoreLabel()->geometry()));
+    // The game goes on with the nickname.
+    EXPECT_EQ(program->nickname(), "Zoe_9");
 }
 
 TEST_F(WindowsTest, PlayRunsAGameAndComesBackToTheScores) {

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
+#include <cstdio>
 
 #include "accessibility/main_window_accessibility.h"
 #include "app/engine_port.h"
@@ -81,11 +82,17 @@ class WindowsReadTarget : public SettingsReadTarget {
     EnginePort& port_;
 };
 
+void ShowSettingsNotice(QWidget* calculator, const QString& text) {
+    const auto box = MakeMessageBox(QMessageBox::Warning, QStringLiteral("Ostrel"), text,
+                                    QMessageBox::Ok, calculator);
+    box->exec();
+}
+
 }  // namespace
 
 OstrelProgram::OstrelProgram(Options options)
     : options_(std::move(options)),
-      settingsLocation_(FindSettingsLocation(options_.ProgramFolder, options_.UserSettingsFolder)),
+      settingsFile_(options_.ProgramFolder, options_.UserSettingsFolder),
       trayHandler_([this] { ShowAllWindows(); },
                    [this] {
                        if (tray_ != nullptr) {
@@ -103,6 +110,12 @@ OstrelProgram::OstrelProgram(Options options)
     if (!options_.OpenUrl) {
         options_.OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     }
+    if (!options_.TellSettingsNotice) {
+        // The calculator is hidden by then: the box stands on its own.
+        options_.TellSettingsNotice = [](const QString& text) {
+            ShowSettingsNotice(nullptr, text);
+        };
+    }
 }
 
 OstrelProgram::~OstrelProgram() {
@@ -114,7 +127,7 @@ OstrelProgram::~OstrelProgram() {
 void OstrelProgram::Start() {
     windows_ = std::make_unique<CalculatorWindows>();
     port_ = std::make_unique<EnginePort>(*windows_, engine::LocaleDecimalSeparator());
-    settings_ = std::make_unique<SettingsStore>(settingsLocation_, port_->Calculator().Settings());
+    settings_ = std::make_unique<SettingsStore>(settingsFile_, port_->Calculator().Settings());
     skins_ =
         std::make_unique<SkinSet>(QDir(options_.ProgramFolder).filePath(QStringLiteral("skins")));
     WireMainWindow();
@@ -149,6 +162,7 @@ void OstrelProgram::Start() {
         main->move(area.center() - QPoint(131, 94));
     }
     ResetToDefaultSkin();
+    settingsFile_.RemoveStaleTemporaries();
     WindowsReadTarget target(*windows_, *port_);
     settings_->Read(target);
     const std::string& skinFile = settings_->Program().SkinFile;
@@ -291,12 +305,25 @@ void OstrelProgram::QuitProgram() {
     if (settings_->Program().ConfirmQuit == 1 && !options_.ConfirmQuit()) {
         return;
     }
-    EndProgramNow();
+    EndProgram(true);
 }
 
 void OstrelProgram::EndProgramNow() {
+    EndProgram(false);
+}
+
+void OstrelProgram::EndProgram(bool userQuits) {
     windows_->HideAllWindows();
     WriteSettings();
+    // Ended by the session or the system, no box could wait for an answer: the notice goes to
+    // the session's log instead.
+    if (const QString notice = settingsFile_.TakeNotice(); !notice.isEmpty()) {
+        if (userQuits) {
+            options_.TellSettingsNotice(notice);
+        } else {
+            std::fprintf(stderr, "Ostrel: %s\n", qPrintable(notice.simplified()));
+        }
+    }
     if (tray_ != nullptr) {
         tray_->Remove();
     }

@@ -7,7 +7,7 @@
 
 #include "app/engine_port.h"
 #include "app/tray_messages.h"
-#include "settings/settings_location.h"
+#include "settings/settings_file.h"
 #include "settings/settings_store.h"
 #include "skin/skin_set.h"
 #include "windows/calculator_windows.h"
@@ -39,6 +39,9 @@ class OstrelProgram : public QObject {
         std::function<void()> EndProgram;
         // Opens a file or an address with the desktop's viewer.
         std::function<void(const QUrl&)> OpenUrl;
+        // Tells the user, as the program quits, what became of the settings file when that is
+        // not simply saved; the default shows a message box.
+        std::function<void(const QString&)> TellSettingsNotice;
     };
 
     explicit OstrelProgram(Options options);
@@ -79,6 +82,7 @@ class OstrelProgram : public QObject {
     QMenu* TrayMenu() const;
 
   private:
+    void EndProgram(bool userQuits);
     void BuildTray();
     void WireMainWindow();
     void PrepareFunctionsWindow(FunctionsWindow* window);
@@ -92,7 +96,7 @@ class OstrelProgram : public QObject {
     void OpenWebPage();
 
     Options options_;
-    SettingsLocation settingsLocation_;
+    SettingsFile settingsFile_;
     std::unique_ptr<CalculatorWindows> windows_;
     std::unique_ptr<EnginePort> port_;
     std::unique_ptr<SettingsStore> settings_;

@@ -1,5 +1,6 @@
 #include "settings/settings_location.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -12,13 +13,17 @@ const QString kSettingsFileName = QStringLiteral("ostrel.ini");
 
 SettingsLocation FindSettingsLocation(const QString& programFolder, const QString& userFolder) {
     const QString besideProgram = QDir(programFolder).filePath(kSettingsFileName);
-    const QFileInfo folder(programFolder);
-    const QFileInfo file(besideProgram);
-    if (folder.isWritable() && (!file.exists() || file.isWritable())) {
-        return {besideProgram, besideProgram};
-    }
     const QString userFile = QDir(userFolder).filePath(kSettingsFileName);
-    return {QFileInfo::exists(userFile) ? userFile : besideProgram, userFile};
+    const QFileInfo folder(programFolder);
+    const QFileInfo beside(besideProgram);
+    const QFileInfo user(userFile);
+    // A folder of that name is writable too, but can never be replaced by the file.
+    if (folder.isWritable() && (!beside.exists() || (beside.isFile() && beside.isWritable()))) {
+        const bool userIsNewer =
+            user.isFile() && (!beside.exists() || user.lastModified() > beside.lastModified());
+        return {userIsNewer ? userFile : besideProgram, besideProgram, userFile};
+    }
+    return {user.exists() ? userFile : besideProgram, userFile, userFile};
 }
 
 QString UserSettingsFolder() {

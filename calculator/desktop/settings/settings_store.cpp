@@ -1,16 +1,9 @@
 #include "settings/settings_store.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <utility>
-
-#include "common/text_file.h"
-#include "settings/program_files.h"
-
 namespace ostrel::desktop {
 
-SettingsStore::SettingsStore(SettingsLocation location, engine::EngineSettings& engine)
-    : location_(std::move(location)), engine_(engine) {}
+SettingsStore::SettingsStore(SettingsFile& file, engine::EngineSettings& engine)
+    : file_(file), engine_(engine) {}
 
 CheckValue SettingsStore::Check(CheckSetting setting) const {
     return CheckField(RowOf(setting), program_, engine_);
@@ -28,10 +21,7 @@ CalcSettings SettingsStore::Current() const {
 }
 
 void SettingsStore::Read(SettingsReadTarget& target) {
-    if (!QFileInfo(location_.ReadPath).isFile()) {
-        return;
-    }
-    const auto lines = ReadTextFile(location_.ReadPath);
+    const auto lines = file_.Read();
     if (!lines) {
         return;
     }
@@ -41,10 +31,8 @@ void SettingsStore::Read(SettingsReadTarget& target) {
     engine_ = read;
 }
 
-bool SettingsStore::Write(double windowX, double windowY) const {
-    QDir().mkpath(QFileInfo(location_.WritePath).absolutePath());
-    return WriteTextLinesCrLf(ToPath(location_.WritePath),
-                              FormatSettingsLines(Current(), windowX, windowY));
+bool SettingsStore::Write(double windowX, double windowY) {
+    return file_.Save(FormatSettingsLines(Current(), windowX, windowY));
 }
 
 }  // namespace ostrel::desktop

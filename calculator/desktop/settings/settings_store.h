@@ -5,16 +5,16 @@
 #include "engine/engine_settings.h"
 #include "files/calc_settings.h"
 #include "files/settings_table.h"
-#include "settings/settings_location.h"
+#include "settings/settings_file.h"
 
 namespace ostrel::desktop {
 
 // The calculator's preferences while it runs. The program's own are held here; the engine's are
 // read from the engine's record whenever they are asked for, so no copy of them can go stale.
-// Reads and writes the settings file.
+// Reads them from the settings file and writes them into it.
 class SettingsStore {
   public:
-    SettingsStore(SettingsLocation location, engine::EngineSettings& engine);
+    SettingsStore(SettingsFile& file, engine::EngineSettings& engine);
 
     ProgramSettings& Program() { return program_; }
     const ProgramSettings& Program() const { return program_; }
@@ -25,13 +25,13 @@ class SettingsStore {
 
     // Reads the settings file when there is one, applying each line to the windows as it is read.
     void Read(SettingsReadTarget& target);
-    // Writes the file with the main window's place; false when it could not be written, which
-    // leaves the old file as it was.
-    bool Write(double windowX, double windowY) const;
-    const QString& WritePath() const { return location_.WritePath; }
+    // Writes the file with the main window's place; false when it could not be saved anywhere,
+    // which leaves the old file as it was.
+    bool Write(double windowX, double windowY);
+    const QString& WritePath() const { return file_.WritePath(); }
 
   private:
-    SettingsLocation location_;
+    SettingsFile& file_;
     ProgramSettings program_;
     engine::EngineSettings& engine_;
 };

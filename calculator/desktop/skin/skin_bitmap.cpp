@@ -64,8 +64,16 @@ std::optional<qint64> BmpPixelDataEnd(const QByteArray& data) {
         }
         return pixelsAt + imageBytes;
     }
+    // width and height are below 2^32 and bitsPerPixel at most 32, so rowBytes fits easily;
+    // its product with the height may not, and then no file could hold the data.
     const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
-    return pixelsAt + rowBytes * height;
+    qint64 pixelBytes = 0;
+    qint64 end = 0;
+    if (__builtin_mul_overflow(rowBytes, height, &pixelBytes) ||
+        __builtin_add_overflow(pixelsAt, pixelBytes, &end)) {
+        return std::nullopt;
+    }
+    return end;
 }
 
 std::optional<QImage> ReadSkinBitmap(const QString& path) {
@@ -86,21 +94,25 @@ std::optional<QImage> ReadSkinBitmap(const QString& path) {
 }
 
 std::optional<QImage> DecodeSkinBitmap(const QByteArray& data) {
+    // The BMP decoder fills what a short file lacks with black and calls it a success; checking
+    // the headers first also refuses anything that is not a BMP file before any decoder sees it.
+    const std::optional<qint64> end = BmpPixelDataEnd(data);
+    if (!end || *end > data.size()) {
+        return std::nullopt;
+    }
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // BMP only, whatever the content claims: another format's decoder would trust headers that
+    // a skin picture has no business carrying (a PNG text chunk can ask for gigabytes).
+    QImageReader reader(&buffer, "bmp");
+    reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
-    const QSize size = reader.size();
+    // Qt's BMP reader gives a picture stored top-down a negative height.
+    QSize size = reader.size();
+    size.setHeight(std::abs(size.height()));
     if (!size.isValid() || size.width() > kMaxSkinSide || size.height() > kMaxSkinSide) {
         return std::nullopt;
-    }
-    // The BMP decoder fills what a short file lacks with black and calls it a success.
-    if (reader.format() == "bmp") {
-        const std::optional<qint64> end = BmpPixelDataEnd(data);
-        if (!end || *end > data.size()) {
-            return std::nullopt;
-        }
     }
     QImage picture;
     if (!reader.read(&picture) || picture.isNull() || picture.size() != size) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "skin/outline_picture.h"
 #include "skin/skin_density.h"
 #include "skin/window_region.h"
 
@@ -18,7 +19,7 @@ OpacityMode PlatformOpacityMode() {
 
 void SkinRenderer::SetPicture(const QImage& picture) {
     picture_ = picture;
-    pixmap_ = QPixmap::fromImage(picture);
+    pixmap_ = QPixmap::fromImage(MakeOutlinePicture(picture));
     region_ = BuildWindowRegion(OutlinePicture(picture));
 }
 
@@ -39,9 +40,6 @@ void SkinRenderer::Paint(QPainter& painter) const {
         return;
     }
     painter.save();
-    if (!region_.isEmpty()) {
-        painter.setClipRegion(region_, Qt::IntersectClip);
-    }
     painter.setOpacity(PaintOpacity());
     // A double-density picture on a screen of ratio 1.5 is scaled; smoothly, or strokes go uneven.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -20,10 +20,10 @@ enum class OpacityMode {
 // The mode of the platform the program runs on.
 OpacityMode PlatformOpacityMode();
 
-// The skin as the main window shows it: the picture, its outline (the run rectangles), and the
-// transparency. The outline is both the window's input region and, on a translucent window, the
-// only place where the picture is painted, so that compositors show the holes and the edge;
-// X11 without a compositor cuts the window to it as well.
+// The skin as the main window shows it: the picture, its outline, and the transparency. The
+// outline region is the window's input region, and X11 without a compositor cuts the window to
+// it; the picture is painted with the key colour transparent, so that compositors show the holes
+// and the edge exactly even where the region had to be coarsened (BuildWindowRegion).
 class SkinRenderer {
   public:
     explicit SkinRenderer(OpacityMode mode = PlatformOpacityMode()) : mode_(mode) {}
@@ -42,7 +42,7 @@ class SkinRenderer {
     qreal WindowOpacity() const;
     qreal PaintOpacity() const;
 
-    // Paints the picture at the window's top-left corner, cut to the outline.
+    // Paints the picture at the window's top-left corner, the key colour left transparent.
     void Paint(QPainter& painter) const;
 
   private:

@@ -2,87 +2,145 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 namespace ostrel::desktop {
 namespace {
 
-// Colours are compared as whole red-green-blue values; a bitmap has no alpha worth comparing.
-QImage AsRgb32(const QImage& picture) {
-    if (picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32) {
-        return picture;
+// Which cells belong to the outline, row by row; a cell is a square of pixels.
+struct CellGrid {
+    int Width = 0;
+    int Height = 0;
+    int CellSide = 1;
+    std::vector<std::uint8_t> Inside;
+
+    bool At(int x, int y) const {
+        return Inside[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                      static_cast<std::size_t>(x)] != 0;
     }
-    return picture.convertToFormat(QImage::Format_RGB32);
+};
+
+CellGrid PixelGrid(const QImage& picture) {
+    const QImage image = OutlineComparablePixels(picture);
+    CellGrid grid{image.width(), image.height(), 1, {}};
+    grid.Inside.resize(static_cast<std::size_t>(grid.Width) * grid.Height);
+    const QRgb key = image.pixel(0, 0) & RGB_MASK;
+    for (int y = 0; y < grid.Height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        std::uint8_t* inside = grid.Inside.data() + static_cast<std::size_t>(y) * grid.Width;
+        for (int x = 0; x < grid.Width; ++x) {
+            inside[x] = (row[x] & RGB_MASK) != key ? 1 : 0;
+        }
+    }
+    return grid;
 }
 
-}  // namespace
-
-std::vector<QRect> BuildRunRectangles(const QImage& picture) {
-    std::vector<QRect> runs;
-    if (picture.isNull()) {
-        return runs;
+// Cells twice as wide, each inside when any of the four it covers is.
+CellGrid Coarsen(const CellGrid& fine) {
+    CellGrid coarse{(fine.Width + 1) / 2, (fine.Height + 1) / 2, fine.CellSide * 2, {}};
+    coarse.Inside.resize(static_cast<std::size_t>(coarse.Width) * coarse.Height);
+    for (int y = 0; y < fine.Height; ++y) {
+        for (int x = 0; x < fine.Width; ++x) {
+            if (fine.At(x, y)) {
+                coarse.Inside[static_cast<std::size_t>(y / 2) * coarse.Width + x / 2] = 1;
+            }
+        }
     }
-    const QImage image = AsRgb32(picture);
-    const int width = image.width();
-    const int height = image.height();
-    const QRgb transparent = image.pixel(0, 0) & RGB_MASK;
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    return coarse;
+}
+
+// The grid's runs as pixel rectangles cut to the picture, rows whose runs equal the row above
+// extending that band instead of adding rectangles, so a typical skin needs few rectangles.
+// Nothing once more than maxRectangles are needed.
+std::optional<std::vector<QRect>> Bands(const CellGrid& grid, QSize pictureSize,
+                                        int maxRectangles) {
+    const QRect bounds(QPoint(0, 0), pictureSize);
+    const int side = grid.CellSide;
+    std::vector<QRect> bands;
+    std::vector<QRect> row;
+    std::size_t previousBand = 0;  // first rectangle of the last band in `bands`
+    for (int y = 0; y < grid.Height; ++y) {
+        row.clear();
         int start = -1;
-        for (int x = 0; x < width; ++x) {
-            const bool opaque = (row[x] & RGB_MASK) != transparent;
-            if (opaque && start < 0) {
+        for (int x = 0; x <= grid.Width; ++x) {
+            const bool inside = x < grid.Width && grid.At(x, y);
+            if (inside && start < 0) {
                 start = x;
-            } else if (!opaque && start >= 0) {
-                runs.emplace_back(start, y, x - start, 1);
+            } else if (!inside && start >= 0) {
+                row.push_back(QRect(start * side, y * side, (x - start) * side, side) & bounds);
                 start = -1;
             }
         }
-        if (start >= 0) {
-            runs.emplace_back(start, y, width - start, 1);
-        }
-    }
-    return runs;
-}
-
-QRegion BuildWindowRegion(const QImage& picture) {
-    const std::vector<QRect> runs = BuildRunRectangles(picture);
-    // Rows whose runs equal the row above extend that band instead of adding rectangles, so a
-    // typical skin needs few rectangles. setRects then builds the region in one pass from bands
-    // already sorted by row; uniting rectangles one by one would copy the growing region each
-    // time and grow with the square of their number.
-    std::vector<QRect> bands;
-    bands.reserve(runs.size());
-    std::size_t previousBand = 0;  // first rectangle of the last band in `bands`
-    std::size_t i = 0;
-    while (i < runs.size()) {
-        std::size_t rowEnd = i;
-        while (rowEnd < runs.size() && runs[rowEnd].top() == runs[i].top()) {
-            ++rowEnd;
-        }
-        const std::size_t rowCount = rowEnd - i;
         const bool extendsBand =
-            !bands.empty() && bands.size() - previousBand == rowCount &&
-            bands[previousBand].bottom() + 1 == runs[i].top() &&
-            std::equal(runs.begin() + static_cast<std::ptrdiff_t>(i),
-                       runs.begin() + static_cast<std::ptrdiff_t>(rowEnd),
+            !row.empty() && bands.size() - previousBand == row.size() &&
+            bands[previousBand].bottom() + 1 == row.front().top() &&
+            std::equal(row.begin(), row.end(),
                        bands.begin() + static_cast<std::ptrdiff_t>(previousBand),
                        [](const QRect& run, const QRect& band) {
                            return run.left() == band.left() && run.width() == band.width();
                        });
         if (extendsBand) {
             for (std::size_t b = previousBand; b < bands.size(); ++b) {
-                bands[b].setHeight(bands[b].height() + 1);
+                bands[b].setBottom(row.front().bottom());
             }
-        } else {
+        } else if (!row.empty()) {
             previousBand = bands.size();
-            bands.insert(bands.end(), runs.begin() + static_cast<std::ptrdiff_t>(i),
-                         runs.begin() + static_cast<std::ptrdiff_t>(rowEnd));
+            bands.insert(bands.end(), row.begin(), row.end());
+            if (bands.size() > static_cast<std::size_t>(maxRectangles)) {
+                return std::nullopt;
+            }
         }
-        i = rowEnd;
     }
-    QRegion region;
-    region.setRects(bands.data(), static_cast<int>(bands.size()));
-    return region;
+    return bands;
+}
+
+}  // namespace
+
+QImage OutlineComparablePixels(const QImage& picture) {
+    if (picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32) {
+        return picture;
+    }
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+std::vector<QRect> BuildRunRectangles(const QImage& picture) {
+    std::vector<QRect> runs;
+    if (picture.isNull()) {
+        return runs;
+    }
+    const CellGrid grid = PixelGrid(picture);
+    for (int y = 0; y < grid.Height; ++y) {
+        int start = -1;
+        for (int x = 0; x <= grid.Width; ++x) {
+            const bool inside = x < grid.Width && grid.At(x, y);
+            if (inside && start < 0) {
+                start = x;
+            } else if (!inside && start >= 0) {
+                runs.emplace_back(start, y, x - start, 1);
+                start = -1;
+            }
+        }
+    }
+    return runs;
+}
+
+QRegion BuildWindowRegion(const QImage& picture, int maxRectangles) {
+    if (picture.isNull()) {
+        return {};
+    }
+    // setRects builds the region in one pass from bands already sorted by row; uniting
+    // rectangles one by one would copy the growing region each time.
+    CellGrid grid = PixelGrid(picture);
+    for (;;) {
+        if (const auto bands = Bands(grid, picture.size(), std::max(maxRectangles, 1))) {
+            QRegion region;
+            region.setRects(bands->data(), static_cast<int>(bands->size()));
+            return region;
+        }
+        // A single cell covering the picture always fits, so this ends.
+        grid = Coarsen(grid);
+    }
 }
 
 }  // namespace ostrel::desktop

@@ -74,6 +74,9 @@ class ProgramTest : public ::testing::Test {
             };
         }
         options.EndProgram = [this] { ++ends_; };
+        if (!useMessageBox_) {
+            options.TellSettingsNotice = [this](const QString& text) { notices_.push_back(text); };
+        }
         options.OpenUrl = [this](const QUrl& url) { opened_.push_back(url); };
         program_ = std::make_unique<OstrelProgram>(options);
         OstrelProgram* program = program_.get();
@@ -111,6 +114,7 @@ class ProgramTest : public ::testing::Test {
     int confirmations_ = 0;
     int ends_ = 0;
     std::vector<QUrl> opened_;
+    std::vector<QString> notices_;
 };
 
 }  // namespace ostrel::desktop

@@ -171,14 +171,20 @@ TEST_F(ProgramTest, AReadOnlyProgramFolderKeepsTheSettingsInTheUserFolder) {
     EXPECT_EQ(beside.WritePath, SettingsPath());
 }
 
-TEST_F(ProgramTest, AFailedWriteKeepsTheProgramGoing) {
-    // A folder where the file should be: the write fails and nothing else happens.
+TEST_F(ProgramTest, AFolderNamedLikeTheSettingsFileSendsThemToTheUserFolder) {
     QDir(ProgramFolder()).mkpath(QStringLiteral("ostrel.ini"));
     StartProgram();
     program_->Settings().Program().ConfirmQuit = 0;
-    EXPECT_FALSE(program_->WriteSettings());
+    program_->Windows().Main()->move(230, 170);
     program_->QuitProgram();
     EXPECT_EQ(ends_, 1);
+    const QString userFile = QDir(ProgramFolder()).filePath(QStringLiteral("user/ostrel.ini"));
+    EXPECT_EQ(program_->Settings().WritePath(), userFile);
+    EXPECT_EQ(ReadLines(userFile).front(), "WindowPositionX= 230");
+    EXPECT_TRUE(notices_.empty());
+    program_.reset();
+    StartProgram();
+    EXPECT_EQ(program_->Windows().Main()->pos(), QPoint(230, 170));
 }
 
 // ---- Quitting ----

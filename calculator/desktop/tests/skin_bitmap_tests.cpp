@@ -39,7 +39,8 @@ TEST(SkinBitmapTest, OnlyWholePicturesAreUsed) {
         {"24-bit BMP", bmp24, true},
         {"8-bit BMP with a palette", bmp8, true},
         {"32-bit BMP", bmp32, true},
-        {"PNG", png, true},
+        // Skin pictures are BMP files; any other format is refused whatever its content.
+        {"PNG", png, false},
         {"BMP one byte short", bmp24.left(bmp24.size() - 1), false},
         {"BMP cut in the middle", bmp24.left(bmp24.size() / 2), false},
         {"BMP headers only", bmp24.left(54), false},
@@ -54,6 +55,73 @@ TEST(SkinBitmapTest, OnlyWholePicturesAreUsed) {
         EXPECT_EQ(picture.has_value(), c.used);
     }
     EXPECT_EQ(DecodeSkinBitmap(bmp24)->size(), QSize(61, 40));
+}
+
+// A PNG with a text chunk that claims about 2 GB, named as a skin's bitmap: a PNG decoder would
+// try to read the chunk; the BMP reader refuses it from its first two bytes.
+QByteArray PngClaimingGigabytes() {
+    QByteArray png = Encode(Filled({8, 8}, QImage::Format_RGB888), "PNG");
+    QByteArray chunk;
+    chunk.append("\x7f\xff\xff\x00", 4);  // a length of 2 GB less a little
+    chunk.append("tEXt");
+    chunk.append("Comment");
+    chunk.append('\0');
+    chunk.append(QByteArray(800, 'x'));
+    png.insert(33, chunk);  // after the signature and the header chunk
+    return png;
+}
+
+// A BMP header whose width and height are the largest the fields hold.
+QByteArray HugeBmpHeader(quint32 width, quint32 height, quint16 bitsPerPixel) {
+    QByteArray header(58, '\0');
+    auto put32 = [&header](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i) {
+            header[at + i] = static_cast<char>(value >> (8 * i));
+        }
+    };
+    header[0] = 'B';
+    header[1] = 'M';
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    header[26] = 1;
+    header[28] = static_cast<char>(bitsPerPixel);
+    return header;
+}
+
+TEST(SkinBitmapTest, HostileHeadersAreRefused) {
+    EXPECT_FALSE(DecodeSkinBitmap(PngClaimingGigabytes()));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"largest width and height", HugeBmpHeader(0x7fffffff, 0x7fffffff, 32)},
+        {"largest width, most negative height", HugeBmpHeader(0x7fffffff, 0x80000000, 32)},
+        {"largest width, 24 bits", HugeBmpHeader(0x7fffffff, 0x7ffffff0, 24)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // No file holds that much data: the end is unknown rather than a wrapped number.
+        EXPECT_FALSE(BmpPixelDataEnd(c.bytes));
+        EXPECT_FALSE(DecodeSkinBitmap(c.bytes));
+    }
+    // A sound header still gives its end.
+    EXPECT_EQ(BmpPixelDataEnd(HugeBmpHeader(4, 3, 24)), 54 + 12 * 3);
+}
+
+TEST(SkinBitmapTest, APictureStoredTopDownIsRead) {
+    // A negative height: the rows come top row first.
+    QByteArray bmp = HugeBmpHeader(2, static_cast<quint32>(-2), 24);
+    bmp.resize(54);
+    bmp.append("\x00\x00\xff\x00\xff\x00\x00\x00", 8);  // red, green, padding
+    bmp.append("\xff\x00\x00\xff\xff\xff\x00\x00", 8);  // blue, white, padding
+    const std::optional<QImage> picture = DecodeSkinBitmap(bmp);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), QSize(2, 2));
+    EXPECT_EQ(picture->pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(picture->pixel(1, 1), qRgb(255, 255, 255));
 }
 
 TEST(SkinBitmapTest, PicturesLargerThanTheBiggestSkinAreRefused) {

@@ -112,5 +112,41 @@ TEST(SkinRendererTest, PaintedAlphaLooksLikeWindowOpacity) {
     EXPECT_LE(worst, 3);
 }
 
+// A skin whose outline is a one-pixel checkerboard: a clip of one rectangle per run made the
+// raster engine crash; the picture is painted through its transparency instead.
+TEST(SkinRendererTest, AScreenDoorSkinIsPaintedPixelForPixel) {
+    constexpr int kSide = 1600;
+    QImage picture(kSide, kSide, QImage::Format_RGB32);
+    for (int y = 0; y < kSide; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < kSide; ++x) {
+            row[x] = (x + y) % 2 == 0 ? qRgb(255, 0, 255) : qRgb(40, 90, 160);
+        }
+    }
+    for (OpacityMode mode : {OpacityMode::WindowOpacity, OpacityMode::PaintedAlpha}) {
+        SkinRenderer renderer(mode);
+        renderer.SetPicture(picture);
+        const QImage shown = Painted(renderer, picture.size());
+        for (const QPoint at : {QPoint(0, 0), QPoint(1, 0), QPoint(801, 800), QPoint(802, 800),
+                                QPoint(kSide - 1, kSide - 1), QPoint(kSide - 2, kSide - 1)}) {
+            const bool key = (at.x() + at.y()) % 2 == 0;
+            EXPECT_EQ(shown.pixel(at), key ? 0u : qRgb(40, 90, 160)) << at.x() << ", " << at.y();
+        }
+    }
+}
+
+// The 2x pictures carry a device pixel ratio: the painted picture keeps its size in window
+// pixels and its key colour stays see-through.
+TEST(SkinRendererTest, APictureWithAPixelRatioIsPaintedAtItsSize) {
+    QImage dense = HoledSkin().scaled(80, 60);
+    dense.setDevicePixelRatio(2);
+    SkinRenderer renderer(OpacityMode::WindowOpacity);
+    renderer.SetPicture(dense);
+    const QImage shown = Painted(renderer, QSize(40, 30));
+    EXPECT_EQ(qAlpha(shown.pixel(5, 5)), 255);
+    EXPECT_EQ(qAlpha(shown.pixel(20, 15)), 0);
+    EXPECT_EQ(qAlpha(shown.pixel(39, 29)), 0);
+}
+
 }  // namespace
 }  // namespace ostrel::desktop

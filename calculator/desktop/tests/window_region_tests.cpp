@@ -96,5 +96,84 @@ TEST(WindowRegionTest, RegionOfALargeShapeMatchesItsPixels) {
     ExpectRegionCoversExactly(picture, BuildWindowRegion(picture));
 }
 
+// Pictures whose outline is finer than the window system takes in one request: a one-pixel
+// checkerboard ("screen door" translucency) and noise with half its pixels of the key colour.
+QImage ScreenDoor(int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            row[x] = (x + y) % 2 == 0 ? qRgb(255, 0, 255) : qRgb(40, 90, 160);
+        }
+    }
+    return image;
+}
+
+QImage HalfKeyNoise(int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = (state >> 31) != 0 ? qRgb(255, 0, 255) : qRgb(40, 90, 160);
+        }
+    }
+    image.setPixel(0, 0, qRgb(255, 0, 255));
+    return image;
+}
+
+// Every pixel unlike the top-left one lies inside the region, and the region inside the picture.
+void ExpectRegionCoversAtLeast(const QImage& picture, const QRegion& region) {
+    const QRgb key = picture.pixel(0, 0);
+    int missed = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            missed += row[x] != key && !region.contains(QPoint(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(missed, 0);
+    EXPECT_TRUE(QRegion(picture.rect()).contains(region.boundingRect()));
+}
+
+TEST(WindowRegionTest, FineOutlinesAreCoarsenedToWhatTheWindowSystemTakes) {
+    struct Case {
+        const char* what;
+        QImage picture;
+    };
+    const Case cases[] = {
+        {"1600 checkerboard", ScreenDoor(1600)},
+        {"2048 checkerboard", ScreenDoor(2048)},
+        {"4096 noise, half of the key colour", HalfKeyNoise(4096)},
+        {"odd size checkerboard", ScreenDoor(1999)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRegion region = BuildWindowRegion(c.picture);
+        EXPECT_GT(region.rectCount(), 0);
+        EXPECT_LE(region.rectCount(), kMaxOutlineRectangles);
+        if (c.picture.width() <= 2048) {
+            ExpectRegionCoversAtLeast(c.picture, region);
+        }
+    }
+}
+
+TEST(WindowRegionTest, CoarseCellsBelongToTheOutlineWhenAnyPixelDoes) {
+    // Three runs; with room for two rectangles, 2-pixel cells give two.
+    const QImage picture = Picture({
+        "......",
+        ".#.#..",
+        "......",
+        "......",
+        "....#.",
+        "......",
+    });
+    EXPECT_EQ(BuildWindowRegion(picture, 2),
+              QRegion(QRect(0, 0, 4, 2)) + QRegion(QRect(4, 4, 2, 2)));
+    // With enough room, the outline stays exact.
+    ExpectRegionCoversExactly(picture, BuildWindowRegion(picture, 3));
+}
+
 }  // namespace
 }  // namespace ostrel::desktop
