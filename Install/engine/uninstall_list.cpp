@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/replace_file.h"
 #include "common/text_file.h"
 #include "engine/file_operations.h"
 

@@ -191,30 +191,32 @@ TEST_F(RunInstallationTest, ComponentDateRuleDecidesCopyAndRegistration) {
     }
 }
 
-TEST_F(RunInstallationTest, CopyFailureStopsBeforeShortcutsSkinsAndList) {
+TEST_F(RunInstallationTest, CopyFailureRemovesWhatThisRunMade) {
     WritePayload();
     WriteSkins({"blue.os0", "blue.bm0"});
     const fs::path target = temp_.path() / "opt/Ostrel";
     fs::create_directories(target / "skins");
-    // A folder where the manifest must go cannot be replaced by a file.
+    // A folder where the manifest must go cannot be replaced by a file, even when allowed to.
     fs::create_directory(target / "Ostrel.manifest");
+    host_.replaceExisting = true;
 
     EXPECT_EQ(Install(target), InstallOutcome::CopyFailed);
 
     const std::vector<std::string> lines = SplitCrLf(host_.log);
-    ASSERT_EQ(lines.size(), 11u);
-    EXPECT_EQ(lines[9], "Copying files...");
-    EXPECT_EQ(lines[10], "  - Ostrel.manifest : ERROR, existing file probably in use");
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[3], "  - " + (target / "Ostrel.manifest").string() +
+                            " : replaced, it was not made by Ostrel");
+    EXPECT_EQ(lines[10], "Copying files...");
+    EXPECT_EQ(lines[11], "  - Ostrel.manifest : ERROR, existing file probably in use");
+    EXPECT_EQ(lines[13], "Removing the files of this installation...  done");
     EXPECT_EQ(host_.errors,
               std::vector<std::string>{"Install error|    Error while copying - see log    "});
     EXPECT_EQ(host_.finishCaption, "Finish");
     EXPECT_TRUE(host_.finishEnabled);
-    EXPECT_EQ(host_.shortcutCalls, 0);
-    // What came before the failing copy stays; nothing after it happened.
-    EXPECT_EQ(FolderNames(target),
-              (std::vector<std::string>{"Ostrel", "Ostrel.manifest", "Ostrel.pdf", "skins"}));
-    EXPECT_TRUE(FolderNames(target / "skins").empty());
-    EXPECT_TRUE(fs::exists(system_ / "ostrel.png"));
+    // The folders that were there stay; the program files, the list and the icon went again.
+    EXPECT_EQ(FolderNames(target), (std::vector<std::string>{"Ostrel.manifest", "skins"}));
+    EXPECT_FALSE(fs::exists(system_ / "ostrel.png"));
+    EXPECT_FALSE(fs::exists(home_ / "Desktop/Ostrel.desktop"));
 }
 
 TEST_F(RunInstallationTest, FolderWhoseParentIsMissingFailsAtTheFirstProgramFile) {
@@ -222,7 +224,9 @@ TEST_F(RunInstallationTest, FolderWhoseParentIsMissingFailsAtTheFirstProgramFile
     EXPECT_EQ(Install(temp_.path() / "no/such/Ostrel"), InstallOutcome::CopyFailed);
     const std::vector<std::string> lines = SplitCrLf(host_.log);
     EXPECT_EQ(lines[4], "Creating directories...  done");
-    EXPECT_EQ(lines.back(), "  - Ostrel : ERROR, existing file probably in use");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "  - Ostrel : ERROR, existing file probably in use");
+    EXPECT_FALSE(fs::exists(system_ / "ostrel.png"));
 }
 
 TEST_F(RunInstallationTest, EarlierInstallationIsReusedAndItsFilesReplaced) {
@@ -243,38 +247,71 @@ TEST_F(RunInstallationTest, ReinstallReplacesLinksInsteadOfWritingThroughThem) {
     WritePayload();
     WriteSkins({"blue.os0"});
     const fs::path target = temp_.path() / "Ostrel";
-    ASSERT_EQ(Install(target), InstallOutcome::Complete);
     const fs::path outside = temp_.path() / "outside";
-    fs::create_directories(outside / "skins");
-    for (const char* name : {"help", "entry", "list", "group-entry"}) {
-        WriteFile(outside / name, std::string("outside ") + name);
-    }
     const auto replaceByLink = [](const fs::path& link, const fs::path& to) {
         fs::remove_all(link);
         fs::create_symlink(to, link);
     };
-    replaceByLink(target / "Ostrel.pdf", outside / "help");
-    replaceByLink(home_ / "Desktop/Ostrel.desktop", outside / "entry");
-    replaceByLink(target / "uninstall.dat", outside / "list");
-    replaceByLink(home_ / ".local/share/applications/Ostrel", outside);
-    replaceByLink(target / "skins", outside / "skins");
-    host_.log.clear();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<fs::path, std::string>> links;  // link, outside name
+        bool allowReplacing;                                  // as the question or --force answers
+        InstallOutcome outcome;
+    };
+    const Case cases[] = {
+        {"files of the installation",
+         {{target / "Ostrel.pdf", "help"}, {home_ / "Desktop/Ostrel.desktop", "entry"}},
+         false,
+         InstallOutcome::Complete},
+        // The list is no longer this product's: every file counts as another's.
+        {"the list", {{target / "uninstall.dat", "list"}}, true, InstallOutcome::Complete},
+        // Folders are never entered through a link: the run fails and writes nothing there.
+        {"the skins folder", {{target / "skins", "skins"}}, false, InstallOutcome::CopyFailed},
+        {"the menu group",
+         {{home_ / ".local/share/applications/Ostrel", "group"}},
+         false,
+         InstallOutcome::CopyFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(target);
+        fs::remove_all(home_);
+        fs::remove_all(outside);
+        fs::create_directories(home_ / "Desktop");
+        fs::create_directories(outside / "skins");
+        fs::create_directories(outside / "group");
+        host_ = RecordingHost{};
+        host_.folders = SpecialFolders{(home_ / "Desktop").string(),
+                                       (home_ / ".local/share/applications").string(),
+                                       (home_ / ".config/autostart").string()};
+        ASSERT_EQ(Install(target), InstallOutcome::Complete);
+        for (const char* name : {"help", "entry", "list"}) {
+            WriteFile(outside / name, std::string("outside ") + name);
+        }
+        for (const auto& [link, to] : c.links) {
+            replaceByLink(link, outside / to);
+        }
+        host_.log.clear();
+        host_.replaceExisting = c.allowReplacing;
 
-    ASSERT_EQ(Install(target), InstallOutcome::Complete);
-    for (const char* name : {"help", "entry", "list", "group-entry"}) {
-        EXPECT_EQ(ReadFile(outside / name), std::string("outside ") + name);
+        EXPECT_EQ(Install(target), c.outcome) << host_.log;
+        for (const char* name : {"help", "entry", "list"}) {
+            EXPECT_EQ(ReadFile(outside / name), std::string("outside ") + name);
+        }
+        EXPECT_TRUE(FolderNames(outside / "skins").empty());
+        EXPECT_TRUE(FolderNames(outside / "group").empty());
+        if (c.outcome == InstallOutcome::Complete) {
+            for (const auto& [link, to] : c.links) {
+                EXPECT_FALSE(fs::is_symlink(link)) << link;
+            }
+            EXPECT_EQ(ReadFile(target / "Ostrel.pdf"), "payload of Ostrel.pdf");
+            EXPECT_EQ(ReadFile(target / "uninstall.dat").substr(0, 8), "Ostrel\r\n");
+            // No temporary file is left behind.
+            EXPECT_EQ(FolderNames(target),
+                      (std::vector<std::string>{"Ostrel", "Ostrel.manifest", "Ostrel.pdf",
+                                                "Uninstall", "skins", "uninstall.dat"}));
+        }
     }
-    EXPECT_EQ(FolderNames(outside),
-              (std::vector<std::string>{"entry", "group-entry", "help", "list", "skins"}));
-    EXPECT_TRUE(FolderNames(outside / "skins").empty());
-    EXPECT_FALSE(fs::is_symlink(target / "Ostrel.pdf"));
-    EXPECT_EQ(ReadFile(target / "Ostrel.pdf"), "payload of Ostrel.pdf");
-    EXPECT_FALSE(fs::is_symlink(home_ / "Desktop/Ostrel.desktop"));
-    EXPECT_EQ(ReadFile(target / "uninstall.dat").substr(0, 8), "Ostrel\r\n");
-    // No temporary file is left behind.
-    EXPECT_EQ(FolderNames(target),
-              (std::vector<std::string>{"Ostrel", "Ostrel.manifest", "Ostrel.pdf", "Uninstall",
-                                        "skins", "uninstall.dat"}));
 }
 
 TEST_F(RunInstallationTest, SkinsAreRenamedAndOnlyDescriptionsCounted) {
