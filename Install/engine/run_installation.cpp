@@ -102,7 +102,7 @@ class Installation {
     InstallLog log_;
     ShortcutChoices choices_;
     std::vector<SkinFile> skins_, bitmaps_;
-    std::set<std::string> replaceable_;
+    std::vector<std::string> replaceable_;
     std::optional<InstallationRecord> record_;
     std::vector<std::string> componentsMade_;
 };
@@ -178,8 +178,9 @@ std::optional<InstallOutcome> Installation::CheckRecordingAndExistingFiles() {
         }
         return InstallOutcome::ExistingFilesKept;
     }
-    replaceable_.insert(existing.begin(), existing.end());
-    record_.emplace(context_, EarlierOwnList(context_), replaceable_);
+    replaceable_ = existing;
+    record_.emplace(context_, EarlierOwnList(context_),
+                    std::set<std::string>(existing.begin(), existing.end()));
     return std::nullopt;
 }
 

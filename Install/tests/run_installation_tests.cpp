@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/file_operations.h"
 #include "engine/run_installation.h"
 #include "engine/uninstall_list.h"
 #include "install_test_support.h"
@@ -343,6 +347,238 @@ TEST_F(RunInstallationTest, SkinsAreRenamedAndOnlyDescriptionsCounted) {
         EXPECT_EQ(lines[13], "Copying skins...");
         EXPECT_EQ(lines[14], c.countLine);
         EXPECT_EQ(FolderNames(target / "skins"), c.installed);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> RecordedLines(const fs::path& listFile) {
+    const UninstallListParse parsed = ReadUninstallList(listFile);
+    std::vector<std::string> lines;
+    for (const CreatedItem& item : parsed.List.value_or(UninstallList{}).Created) {
+        lines.push_back(FormatCreatedItem(item));
+    }
+    return lines;
+}
+
+TEST_F(RunInstallationTest, RecordsWhatItMadeAndNothingThatWasThere) {
+    WritePayload();
+    WriteSkins({"blue.os0", "blue.bm0"});
+    host_.choices = ShortcutChoices{true, true, true};
+    const fs::path target = temp_.path() / "fresh";
+    ASSERT_EQ(Install(target), InstallOutcome::Complete);
+    EXPECT_EQ(RecordedLines(target / "uninstall.dat"),
+              (std::vector<std::string>{
+                  "folder install .", "folder install skins", "file install Ostrel",
+                  "file install Ostrel.pdf", "file install Ostrel.manifest",
+                  "file install Uninstall", "file desktop Ostrel.desktop", "folder group .",
+                  "file group Ostrel.desktop", "file group HelpFile.desktop",
+                  "file group Uninstall.desktop", "folder startup .", "file startup Ostrel.desktop",
+                  "file install skins/blue.osk", "file install skins/blue.bmp"}));
+
+    // Folders that were there before are never recorded, nor what else they hold.
+    const fs::path existing = temp_.path() / "existing";
+    fs::create_directories(existing / "skins");
+    fs::create_directories(home_ / ".local/share/applications/Ostrel");
+    WriteFile(home_ / ".local/share/applications/Ostrel/mine.desktop", "[Desktop Entry]\n");
+    fs::remove_all(home_ / "Desktop/Ostrel.desktop");
+    fs::remove_all(home_ / ".config/autostart/Ostrel.desktop");
+    fs::remove_all(home_ / ".local/share/applications/Ostrel/Ostrel.desktop");
+    fs::remove_all(home_ / ".local/share/applications/Ostrel/HelpFile.desktop");
+    fs::remove_all(home_ / ".local/share/applications/Ostrel/Uninstall.desktop");
+    host_ = RecordingHost{};
+    host_.choices = ShortcutChoices{true, true, true};
+    host_.folders =
+        SpecialFolders{(home_ / "Desktop").string(), (home_ / ".local/share/applications").string(),
+                       (home_ / ".config/autostart").string()};
+    ASSERT_EQ(Install(existing), InstallOutcome::Complete) << host_.log;
+    EXPECT_EQ(RecordedLines(existing / "uninstall.dat"),
+              (std::vector<std::string>{
+                  "file install Ostrel", "file install Ostrel.pdf", "file install Ostrel.manifest",
+                  "file install Uninstall", "file desktop Ostrel.desktop",
+                  "file group Ostrel.desktop", "file group HelpFile.desktop",
+                  "file group Uninstall.desktop", "file startup Ostrel.desktop",
+                  "file install skins/blue.osk", "file install skins/blue.bmp"}));
+}
+
+TEST_F(RunInstallationTest, EntriesOfTheUserAreReplacedOnlyWhenAllowed) {
+    WritePayload();
+    host_.choices = ShortcutChoices{true, true, true};
+    const fs::path desktopEntry = home_ / "Desktop/Ostrel.desktop";
+    const fs::path startupEntry = home_ / ".config/autostart/Ostrel.desktop";
+    fs::create_directories(startupEntry.parent_path());
+    WriteFile(desktopEntry, "the user's own entry");
+    WriteFile(startupEntry, "the user's own start");
+    const fs::path target = temp_.path() / "Ostrel";
+
+    EXPECT_EQ(Install(target), InstallOutcome::ExistingFilesKept);
+    EXPECT_EQ(
+        host_.replaceQuestions,
+        (std::vector<std::vector<std::string>>{{desktopEntry.string(), startupEntry.string()}}));
+    const std::vector<std::string> lines = SplitCrLf(host_.log);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "", "", "Checking necessary files...",
+                         "  - " + desktopEntry.string() + " : kept, it was not made by Ostrel",
+                         "  - " + startupEntry.string() + " : kept, it was not made by Ostrel"}));
+    EXPECT_EQ(host_.errors,
+              std::vector<std::string>{"Install error|    Existing files were kept - see log    "});
+    EXPECT_EQ(ReadFile(desktopEntry), "the user's own entry");
+    EXPECT_EQ(ReadFile(startupEntry), "the user's own start");
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(system_));
+
+    host_ = RecordingHost{};
+    host_.choices = ShortcutChoices{true, true, true};
+    host_.folders =
+        SpecialFolders{(home_ / "Desktop").string(), (home_ / ".local/share/applications").string(),
+                       (home_ / ".config/autostart").string()};
+    host_.replaceExisting = true;
+    EXPECT_EQ(Install(target), InstallOutcome::Complete);
+    EXPECT_EQ(SplitCrLf(host_.log)[3],
+              "  - " + desktopEntry.string() + " : replaced, it was not made by Ostrel");
+    EXPECT_NE(ReadFile(desktopEntry).find("[Desktop Entry]"), std::string::npos);
+    const std::vector<std::string> recorded = RecordedLines(target / "uninstall.dat");
+    EXPECT_NE(std::find(recorded.begin(), recorded.end(), "file startup Ostrel.desktop"),
+              recorded.end());
+
+    // Its own entries it replaces on a later run without asking.
+    host_ = RecordingHost{};
+    host_.choices = ShortcutChoices{true, true, true};
+    host_.folders =
+        SpecialFolders{(home_ / "Desktop").string(), (home_ / ".local/share/applications").string(),
+                       (home_ / ".config/autostart").string()};
+    EXPECT_EQ(Install(target), InstallOutcome::Complete) << host_.log;
+    EXPECT_TRUE(host_.replaceQuestions.empty());
+}
+
+TEST_F(RunInstallationTest, InstalledModesAreProgramOrDataLessTheUmask) {
+    WritePayload();
+    WriteSkins({"blue.os0", "blue.bm0"});
+    for (const fs::directory_entry& entry : fs::directory_iterator(source_)) {
+        fs::permissions(entry.path(), fs::perms(0777));
+    }
+    struct Case {
+        mode_t umask;
+        unsigned program, data;
+    };
+    for (const Case& c : {Case{022, 0755, 0644}, Case{077, 0700, 0600}, Case{0, 0755, 0644}}) {
+        SCOPED_TRACE(c.umask);
+        const fs::path target = temp_.path() / ("mask" + std::to_string(c.umask));
+        fs::remove_all(home_ / "Desktop/Ostrel.desktop");
+        fs::remove_all(home_ / ".local/share/applications/Ostrel");
+        fs::remove_all(system_);
+        host_ = RecordingHost{};
+        host_.folders = SpecialFolders{(home_ / "Desktop").string(),
+                                       (home_ / ".local/share/applications").string(),
+                                       (home_ / ".config/autostart").string()};
+        const mode_t saved = ::umask(c.umask);
+        const InstallOutcome outcome = Install(target);
+        ::umask(saved);
+        ASSERT_EQ(outcome, InstallOutcome::Complete) << host_.log;
+        const auto mode = [](const fs::path& path) {
+            return static_cast<unsigned>(fs::symlink_status(path).permissions());
+        };
+        for (const char* name : {"Ostrel", "Uninstall"}) {
+            EXPECT_EQ(mode(target / name), c.program) << name;
+        }
+        for (const char* name : {"Ostrel.pdf", "Ostrel.manifest", "uninstall.dat", "skins/blue.osk",
+                                 "skins/blue.bmp"}) {
+            EXPECT_EQ(mode(target / name), c.data) << name;
+        }
+        EXPECT_EQ(mode(system_ / "ostrel.png"), c.data);
+        EXPECT_EQ(mode(home_ / "Desktop/Ostrel.desktop"), c.program);
+    }
+}
+
+TEST_F(RunInstallationTest, FolderThatTheListCannotHoldFailsBeforeAnythingIsMade) {
+    WritePayload();
+    struct Case {
+        std::string programs, startup, desktop;
+        std::string line;
+    };
+    const std::string home = home_.string();
+    const Case cases[] = {
+        {home + "/data\there/applications", home + "/.config/autostart", home + "/Desktop",
+         "  ERROR : the menu folder cannot be written into uninstall.dat"},
+        {home + "/.local/share/applications", home + "/conf\nig/autostart", home + "/Desktop",
+         "  ERROR : the autostart folder cannot be written into uninstall.dat"},
+        {home + "/.local/share/applications", home + "/.config/autostart", home + "/Desk\ntop",
+         "  ERROR : the desktop folder cannot be written into uninstall.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        host_ = RecordingHost{};
+        host_.folders = SpecialFolders{c.desktop, c.programs, c.startup};
+        const fs::path target = temp_.path() / "Ostrel";
+        EXPECT_EQ(Install(target), InstallOutcome::NotRecordable);
+        EXPECT_EQ(SplitCrLf(host_.log).back(), c.line);
+        EXPECT_EQ(host_.errors, std::vector<std::string>{
+                                    "Install error|    The installation cannot be recorded - "
+                                    "see log    "});
+        EXPECT_FALSE(fs::exists(target));
+        EXPECT_FALSE(fs::exists(system_));
+    }
+}
+
+TEST_F(RunInstallationTest, FailedReinstallKeepsTheEarlierInstallationAndItsList) {
+    WritePayload();
+    WriteSkins({"blue.os0"});
+    const fs::path target = temp_.path() / "Ostrel";
+    ASSERT_EQ(Install(target), InstallOutcome::Complete);
+    const std::string earlierList = ReadFile(target / "uninstall.dat");
+    WriteSkins({"green.os0", "red.os0"});
+    // red.osk cannot be written: a folder stands there (and may be replaced, so it is tried).
+    fs::create_directory(target / "skins/red.osk");
+    host_ = RecordingHost{};
+    host_.folders =
+        SpecialFolders{(home_ / "Desktop").string(), (home_ / ".local/share/applications").string(),
+                       (home_ / ".config/autostart").string()};
+    host_.replaceExisting = true;
+
+    EXPECT_EQ(Install(target), InstallOutcome::CopyFailed);
+    EXPECT_NE(host_.log.find("\r\n  - skins/red.osk : ERROR, "), std::string::npos) << host_.log;
+    // This run's new skin is gone again; the earlier files and list are as they were.
+    EXPECT_EQ(FolderNames(target / "skins"), (std::vector<std::string>{"blue.osk", "red.osk"}));
+    EXPECT_EQ(ReadFile(target / "uninstall.dat"), earlierList);
+    EXPECT_TRUE(fs::exists(target / "Ostrel"));
+    EXPECT_TRUE(fs::exists(home_ / "Desktop/Ostrel.desktop"));
+}
+
+TEST_F(RunInstallationTest, RetryClearsTheTemporaryNamesAnInterruptedRunLeft) {
+    WritePayload();
+    WriteSkins({"blue.os0"});
+    const fs::path target = temp_.path() / "Ostrel";
+    fs::create_directories(target);
+    // What a run killed before its first list was in place leaves: only the list's temporary.
+    WriteFile(target / ".uninstall.dat.a1B2c3", "Ostrel\r\n");
+    EXPECT_FALSE(IsForeignNonEmptyFolder(target, "Ostrel"));
+    fs::remove(target / ".uninstall.dat.a1B2c3");
+    ASSERT_EQ(Install(target), InstallOutcome::Complete);
+    const std::vector<fs::path> leftovers = {
+        target / ".Ostrel.Xy12Zw", target / ".uninstall.dat.a1B2c3",
+        target / "skins/.blue.osk.000000", home_ / "Desktop/.Ostrel.desktop.QQQQQQ",
+        home_ / ".local/share/applications/Ostrel/.HelpFile.desktop.abcdef"};
+    for (const fs::path& path : leftovers) {
+        WriteFile(path, "half written");
+    }
+    // Names that are no temporary of this installation stay.
+    const std::vector<fs::path> others = {target / ".Ostrel.tmp", target / ".Ostrel.Xy12Zw9",
+                                          home_ / "Desktop/.notes.txt.abcdef"};
+    for (const fs::path& path : others) {
+        WriteFile(path, "someone's");
+    }
+    host_ = RecordingHost{};
+    host_.folders =
+        SpecialFolders{(home_ / "Desktop").string(), (home_ / ".local/share/applications").string(),
+                       (home_ / ".config/autostart").string()};
+    ASSERT_EQ(Install(target), InstallOutcome::Complete) << host_.log;
+    for (const fs::path& path : leftovers) {
+        EXPECT_FALSE(fs::exists(path)) << path;
+    }
+    for (const fs::path& path : others) {
+        EXPECT_EQ(ReadFile(path), "someone's") << path;
     }
 }
 
