@@ -31,20 +31,6 @@ bool Contains(const std::vector<CreatedItem>& items, const CreatedItem& item) {
     return std::find(items.begin(), items.end(), item) != items.end();
 }
 
-const std::string& RootPath(const UninstallList& list, CreatedRoot root) {
-    switch (root) {
-        case CreatedRoot::Desktop:
-            return list.DesktopFolder;
-        case CreatedRoot::ProgramGroup:
-            return list.ProgramGroupFolder;
-        case CreatedRoot::Startup:
-            return list.StartupFolder;
-        case CreatedRoot::Install:
-            break;
-    }
-    return list.InstallFolder;
-}
-
 }  // namespace
 
 std::optional<UninstallList> EarlierOwnList(const InstallContext& context) {
@@ -81,7 +67,7 @@ InstallationRecord::InstallationRecord(const InstallContext& context,
         hadEarlierList_ = true;
         // Items under a folder that the list now names differently are no longer where it says.
         for (const CreatedItem& item : earlier->Created) {
-            if (RootPath(*earlier, item.Root) == RootPath(list_, item.Root) &&
+            if (RootFolder(*earlier, item.Root) == RootFolder(list_, item.Root) &&
                 !Contains(earlier_, item)) {
                 earlier_.push_back(item);
             }
@@ -95,7 +81,7 @@ bool InstallationRecord::IsOwn(const CreatedItem& item) const {
 }
 
 std::string InstallationRecord::FullPath(const CreatedItem& item) const {
-    const std::string& root = RootPath(list_, item.Root);
+    const std::string& root = RootFolder(list_, item.Root);
     return item.RelativePath == "." ? root : root + "/" + item.RelativePath;
 }
 
@@ -165,7 +151,7 @@ bool InstallationRecord::OpenInstallFolder() {
 }
 
 bool InstallationRecord::OpenShortcutRoot(CreatedRoot root) {
-    const std::string& path = RootPath(list_, root);
+    const std::string& path = RootFolder(list_, root);
     if (path.empty()) {
         return false;
     }

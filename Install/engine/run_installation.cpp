@@ -91,6 +91,9 @@ class Installation {
     bool CheckPayload();
     std::optional<InstallOutcome> CheckRecordingAndExistingFiles();
     bool InstallComponent(int row);
+    // Copies a source file to a path under the installation folder; logs why it could not.
+    bool CopyInto(const std::string& sourceName, const std::string& relative, bool runnable,
+                  bool programFile);
     bool CopyProgramFiles();
     bool CopySkins(const std::vector<SkinFile>& skins);
     InstallOutcome Fail(InstallOutcome outcome, std::string_view message);
@@ -232,24 +235,29 @@ bool Installation::InstallComponent(int row) {
     return true;
 }
 
+bool Installation::CopyInto(const std::string& sourceName, const std::string& relative,
+                            bool runnable, bool programFile) {
+    const std::string source = (fs::path(context_.SourceFolder) / sourceName).string();
+    // The mode is set on the new file before it takes the name, never afterwards by name.
+    const PlaceResult placed = record_->PlaceFile(CreatedRoot::Install, relative, runnable,
+                                                  [&](int fd) { return CopyFileInto(source, fd); });
+    if (placed == PlaceResult::Existed) {
+        log_.Item("  - " + relative + " : kept, it was not made by " + context_.ProductName);
+    } else if (placed == PlaceResult::Failed) {
+        log_.Item("  - " + relative + " : ERROR, " +
+                  (programFile ? std::string("existing file probably in use")
+                               : std::string(std::strerror(errno))));
+    }
+    return placed == PlaceResult::Made;
+}
+
 bool Installation::CopyProgramFiles() {
     const PayloadTable& table = context_.Payload;
     for (int row = table.ComponentCount + 1; row <= table.FileCount; ++row) {
         const std::string& installed = table.InstalledNames[row];
-        const std::string source =
-            (fs::path(context_.SourceFolder) / table.SourceNames[row]).string();
         const bool runnable =
             installed == context_.ProgramFileName || installed == context_.UninstallFileName;
-        // The mode is set on the new file before it takes the name, never afterwards by name.
-        const PlaceResult placed =
-            record_->PlaceFile(CreatedRoot::Install, installed, runnable,
-                               [&](int fd) { return CopyFileInto(source, fd); });
-        if (placed == PlaceResult::Existed) {
-            log_.Item("  - " + installed + " : kept, it was not made by " + context_.ProductName);
-            return false;
-        }
-        if (placed == PlaceResult::Failed) {
-            log_.Item("  - " + installed + " : ERROR, existing file probably in use");
+        if (!CopyInto(table.SourceNames[row], installed, runnable, true)) {
             return false;
         }
     }
@@ -258,17 +266,8 @@ bool Installation::CopyProgramFiles() {
 
 bool Installation::CopySkins(const std::vector<SkinFile>& skins) {
     for (const SkinFile& skin : skins) {
-        const std::string source = (fs::path(context_.SourceFolder) / skin.source).string();
-        const std::string relative = std::string(kSkinsFolder) + "/" + skin.installed;
-        const PlaceResult placed =
-            record_->PlaceFile(CreatedRoot::Install, relative, false,
-                               [&](int fd) { return CopyFileInto(source, fd); });
-        if (placed == PlaceResult::Existed) {
-            log_.Item("  - " + relative + " : kept, it was not made by " + context_.ProductName);
-            return false;
-        }
-        if (placed == PlaceResult::Failed) {
-            log_.Item("  - " + relative + " : ERROR, " + std::strerror(errno));
+        if (!CopyInto(skin.source, std::string(kSkinsFolder) + "/" + skin.installed, false,
+                      false)) {
             return false;
         }
     }

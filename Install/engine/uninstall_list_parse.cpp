@@ -48,20 +48,6 @@ constexpr std::array<std::pair<CreatedRoot, std::string_view>, 4> kRootWords = {
     {CreatedRoot::Startup, "startup"},
 }};
 
-const std::string& RootFolder(const UninstallList& list, CreatedRoot root) {
-    switch (root) {
-        case CreatedRoot::Desktop:
-            return list.DesktopFolder;
-        case CreatedRoot::ProgramGroup:
-            return list.ProgramGroupFolder;
-        case CreatedRoot::Startup:
-            return list.StartupFolder;
-        case CreatedRoot::Install:
-            break;
-    }
-    return list.InstallFolder;
-}
-
 std::optional<CreatedItem> ParseCreatedItem(std::string_view line) {
     const std::size_t kindEnd = line.find(' ');
     if (kindEnd == std::string_view::npos) {
@@ -84,6 +70,20 @@ std::optional<CreatedItem> ParseCreatedItem(std::string_view line) {
 }
 
 }  // namespace
+
+const std::string& RootFolder(const UninstallList& list, CreatedRoot root) {
+    switch (root) {
+        case CreatedRoot::Desktop:
+            return list.DesktopFolder;
+        case CreatedRoot::ProgramGroup:
+            return list.ProgramGroupFolder;
+        case CreatedRoot::Startup:
+            return list.StartupFolder;
+        case CreatedRoot::Install:
+            break;
+    }
+    return list.InstallFolder;
+}
 
 std::string FormatCreatedItem(const CreatedItem& item) {
     const auto root = std::find_if(kRootWords.begin(), kRootWords.end(),

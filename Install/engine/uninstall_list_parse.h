@@ -34,6 +34,9 @@ struct UninstallList {
     friend bool operator==(const UninstallList&, const UninstallList&) = default;
 };
 
+// The folder of lines 2 to 5 that a recorded item lies in.
+const std::string& RootFolder(const UninstallList& list, CreatedRoot root);
+
 // Five paths and the created items with ample room; a larger file is not one Install wrote.
 inline constexpr std::size_t kUninstallListMaxBytes = 64 * 1024;
 

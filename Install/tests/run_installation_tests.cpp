@@ -29,9 +29,17 @@ class RunInstallationTest : public ::testing::Test {
         home_ = temp_.path() / "home";
         fs::create_directories(source_);
         fs::create_directories(home_ / "Desktop");
-        host_.folders = SpecialFolders{(home_ / "Desktop").string(),
-                                       (home_ / ".local/share/applications").string(),
-                                       (home_ / ".config/autostart").string()};
+        host_ = FreshHost();
+    }
+
+    // A host that makes its shortcuts in the test's home folder.
+    RecordingHost FreshHost(ShortcutChoices choices = {}) {
+        RecordingHost host;
+        host.choices = choices;
+        host.folders = SpecialFolders{(home_ / "Desktop").string(),
+                                      (home_ / ".local/share/applications").string(),
+                                      (home_ / ".config/autostart").string()};
+        return host;
     }
 
     void WritePayload() {
@@ -284,10 +292,7 @@ TEST_F(RunInstallationTest, ReinstallReplacesLinksInsteadOfWritingThroughThem) {
         fs::create_directories(home_ / "Desktop");
         fs::create_directories(outside / "skins");
         fs::create_directories(outside / "group");
-        host_ = RecordingHost{};
-        host_.folders = SpecialFolders{(home_ / "Desktop").string(),
-                                       (home_ / ".local/share/applications").string(),
-                                       (home_ / ".config/autostart").string()};
+        host_ = FreshHost();
         ASSERT_EQ(Install(target), InstallOutcome::Complete);
         for (const char* name : {"help", "entry", "list"}) {
             WriteFile(outside / name, std::string("outside ") + name);
@@ -388,11 +393,7 @@ TEST_F(RunInstallationTest, RecordsWhatItMadeAndNothingThatWasThere) {
     fs::remove_all(home_ / ".local/share/applications/Ostrel/Ostrel.desktop");
     fs::remove_all(home_ / ".local/share/applications/Ostrel/HelpFile.desktop");
     fs::remove_all(home_ / ".local/share/applications/Ostrel/Uninstall.desktop");
-    host_ = RecordingHost{};
-    host_.choices = ShortcutChoices{true, true, true};
-    host_.folders =
-        SpecialFolders{(home_ / "Desktop").string(), (home_ / ".local/share/applications").string(),
-                       (home_ / ".config/autostart").string()};
+    host_ = FreshHost(ShortcutChoices{true, true, true});
     ASSERT_EQ(Install(existing), InstallOutcome::Complete) << host_.log;
     EXPECT_EQ(RecordedLines(existing / "uninstall.dat"),
               (std::vector<std::string>{
@@ -429,11 +430,7 @@ TEST_F(RunInstallationTest, EntriesOfTheUserAreReplacedOnlyWhenAllowed) {
     EXPECT_FALSE(fs::exists(target));
     EXPECT_FALSE(fs::exists(system_));
 
-    host_ = RecordingHost{};
-    host_.choices = ShortcutChoices{true, true, true};
-    host_.folders =
-        SpecialFolders{(home_ / "Desktop").string(), (home_ / ".local/share/applications").string(),
-                       (home_ / ".config/autostart").string()};
+    host_ = FreshHost(ShortcutChoices{true, true, true});
     host_.replaceExisting = true;
     EXPECT_EQ(Install(target), InstallOutcome::Complete);
     EXPECT_EQ(SplitCrLf(host_.log)[3],
@@ -444,11 +441,7 @@ TEST_F(RunInstallationTest, EntriesOfTheUserAreReplacedOnlyWhenAllowed) {
               recorded.end());
 
     // Its own entries it replaces on a later run without asking.
-    host_ = RecordingHost{};
-    host_.choices = ShortcutChoices{true, true, true};
-    host_.folders =
-        SpecialFolders{(home_ / "Desktop").string(), (home_ / ".local/share/applications").string(),
-                       (home_ / ".config/autostart").string()};
+    host_ = FreshHost(ShortcutChoices{true, true, true});
     EXPECT_EQ(Install(target), InstallOutcome::Complete) << host_.log;
     EXPECT_TRUE(host_.replaceQuestions.empty());
 }
@@ -469,10 +462,7 @@ TEST_F(RunInstallationTest, InstalledModesAreProgramOrDataLessTheUmask) {
         fs::remove_all(home_ / "Desktop/Ostrel.desktop");
         fs::remove_all(home_ / ".local/share/applications/Ostrel");
         fs::remove_all(system_);
-        host_ = RecordingHost{};
-        host_.folders = SpecialFolders{(home_ / "Desktop").string(),
-                                       (home_ / ".local/share/applications").string(),
-                                       (home_ / ".config/autostart").string()};
+        host_ = FreshHost();
         const mode_t saved = ::umask(c.umask);
         const InstallOutcome outcome = Install(target);
         ::umask(saved);
@@ -531,10 +521,7 @@ TEST_F(RunInstallationTest, FailedReinstallKeepsTheEarlierInstallationAndItsList
     WriteSkins({"green.os0", "red.os0"});
     // red.osk cannot be written: a folder stands there (and may be replaced, so it is tried).
     fs::create_directory(target / "skins/red.osk");
-    host_ = RecordingHost{};
-    host_.folders =
-        SpecialFolders{(home_ / "Desktop").string(), (home_ / ".local/share/applications").string(),
-                       (home_ / ".config/autostart").string()};
+    host_ = FreshHost();
     host_.replaceExisting = true;
 
     EXPECT_EQ(Install(target), InstallOutcome::CopyFailed);
@@ -569,10 +556,7 @@ TEST_F(RunInstallationTest, RetryClearsTheTemporaryNamesAnInterruptedRunLeft) {
     for (const fs::path& path : others) {
         WriteFile(path, "someone's");
     }
-    host_ = RecordingHost{};
-    host_.folders =
-        SpecialFolders{(home_ / "Desktop").string(), (home_ / ".local/share/applications").string(),
-                       (home_ / ".config/autostart").string()};
+    host_ = FreshHost();
     ASSERT_EQ(Install(target), InstallOutcome::Complete) << host_.log;
     for (const fs::path& path : leftovers) {
         EXPECT_FALSE(fs::exists(path)) << path;
