@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <utility>
 
@@ -32,18 +34,38 @@ std::string TemporaryName(const std::string& name) {
     return temporary;
 }
 
-// renameat2 with RENAME_NOREPLACE, through the system call where the C library lacks a wrapper.
+// A rename that fails with EEXIST instead of replacing what has the new name.
 int RenameNoReplace(int folder, const char* from, const char* to) {
-#ifdef RENAME_NOREPLACE
     return ::renameat2(folder, from, folder, to, RENAME_NOREPLACE);
-#else
-    // A hard link fails on an existing name just as the rename would.
-    if (::linkat(folder, from, folder, to, 0) != 0) {
-        return -1;
+}
+
+std::vector<std::string> EntriesAt(int folder,
+                                   const std::function<bool(const std::string&)>& keep) {
+    std::vector<std::string> found;
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) {
+        return found;
     }
-    ::unlinkat(folder, from, 0);
-    return 0;
-#endif
+    DIR* dir = ::fdopendir(listing);
+    if (dir == nullptr) {
+        ::close(listing);
+        return found;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != ".." && keep(name)) {
+            found.push_back(name);
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+bool IsOwnEntry(int folder, const std::string& name, bool wantFolder) {
+    struct stat info {};
+    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           (wantFolder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode)) &&
+           info.st_uid == ::geteuid();
 }
 
 }  // namespace
@@ -145,28 +167,52 @@ bool IsTemporaryNameFor(const std::string& entry, const std::vector<std::string>
 }
 
 void RemoveTemporaryNamesAt(int folder, const std::vector<std::string>& names) {
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) {
-        return;
-    }
-    DIR* dir = ::fdopendir(listing);
-    if (dir == nullptr) {
-        ::close(listing);
-        return;
-    }
-    std::vector<std::string> found;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (IsTemporaryNameFor(entry->d_name, names)) {
-            found.emplace_back(entry->d_name);
-        }
-    }
-    ::closedir(dir);
-    for (const std::string& entry : found) {
-        struct stat info {};
-        if (::fstatat(folder, entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+    for (const std::string& entry : EntriesAt(
+             folder, [&](const std::string& name) { return IsTemporaryNameFor(name, names); })) {
+        if (IsOwnEntry(folder, entry, false)) {
             ::unlinkat(folder, entry.c_str(), 0);
         }
+    }
+}
+
+std::string MakeTemporaryFolderAt(int parent, const std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temporary = TemporaryName(name);
+        if (::mkdirat(parent, temporary.c_str(), 0755) == 0) {
+            return temporary;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return "";
+}
+
+bool RenameFolderNoReplace(int parent, const std::string& from, const std::string& to) {
+    return RenameNoReplace(parent, from.c_str(), to.c_str()) == 0;
+}
+
+void RemoveTemporaryFoldersAt(int parent, const std::string& name,
+                              const std::vector<std::string>& contents) {
+    for (const std::string& entry : EntriesAt(
+             parent, [&](const std::string& found) { return IsTemporaryNameFor(found, {name}); })) {
+        if (!IsOwnEntry(parent, entry, true)) {
+            continue;
+        }
+        FolderHandle folder = OpenFolderAt(parent, entry);
+        if (!folder.IsOpen()) {
+            continue;
+        }
+        for (const std::string& inside : EntriesAt(folder.Fd(), [&](const std::string& found) {
+                 return std::find(contents.begin(), contents.end(), found) != contents.end() ||
+                        IsTemporaryNameFor(found, contents);
+             })) {
+            if (IsOwnEntry(folder.Fd(), inside, false)) {
+                ::unlinkat(folder.Fd(), inside.c_str(), 0);
+            }
+        }
+        // Fails, and keeps the folder, when anything else is in it.
+        ::unlinkat(parent, entry.c_str(), AT_REMOVEDIR);
     }
 }
 

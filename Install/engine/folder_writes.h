@@ -52,6 +52,18 @@ PlaceResult PlaceFileAt(int folder, const std::string& name, mode_t mode, bool m
                         const std::function<bool(int fd)>& fill,
                         const std::function<bool()>& beforeRename);
 
+// Makes a fresh folder "." + name + ".XXXXXX" inside parent and returns its name ("" on failure).
+std::string MakeTemporaryFolderAt(int parent, const std::string& name);
+
+// Renames a folder inside parent, failing with EEXIST when anything has the new name.
+bool RenameFolderNoReplace(int parent, const std::string& from, const std::string& to);
+
+// Deletes the temporary folders an interrupted run left in parent for the folder name: folders of
+// this user named "." + name + ".XXXXXX" that hold nothing but the given files (and their
+// temporary names).
+void RemoveTemporaryFoldersAt(int parent, const std::string& name,
+                              const std::vector<std::string>& contents);
+
 // True for a temporary name that PlaceFileAt makes for one of the given names.
 bool IsTemporaryNameFor(const std::string& entry, const std::vector<std::string>& names);
 

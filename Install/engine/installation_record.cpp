@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "common/replace_file.h"
+#include "engine/file_operations.h"
 #include "engine/uninstall_list.h"
 
 namespace fs = std::filesystem;
@@ -131,64 +132,123 @@ void InstallationRecord::ClearTemporaryNames(CreatedRoot root, const std::string
     }
 }
 
-bool InstallationRecord::OpenInstallFolder() {
-    const bool made = ::mkdir(context_.InstallPath.c_str(), 0755) == 0;
-    if (made) {
-        InstallStopPoint();
+PlaceResult InstallationRecord::MakeRecordedFolder(int parent, const std::string& name,
+                                                   const CreatedItem& item) {
+    struct stat info {};
+    if (::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        return PlaceResult::Existed;
     }
-    FolderHandle folder = OpenFolder(context_.InstallPath, false);
-    if (!folder.IsOpen()) {
+    if (!RecordNew(item)) {
+        Forget(item);
+        return PlaceResult::Failed;
+    }
+    const PlaceResult made = MakeFolderAt(parent, name);
+    if (made != PlaceResult::Made) {
+        // Made by someone else just now: not this installation's.
+        Forget(item);
+    }
+    return made;
+}
+
+bool InstallationRecord::MakeInstallFolder() {
+    const fs::path path = context_.InstallPath;
+    const std::string name = path.filename().string();
+    const FolderHandle parent = OpenFolder(path.parent_path().string(), true);
+    if (!parent.IsOpen() || name.empty()) {
         return false;
     }
-    folders_[{CreatedRoot::Install, "."}] = std::move(folder);
-    ClearTemporaryNames(CreatedRoot::Install, ".", {kUninstallListName});
-    const CreatedItem self{true, CreatedRoot::Install, "."};
-    if (made && !Contains(list_.Created, self)) {
-        list_.Created.insert(list_.Created.begin(), self);
-        madeNow_.push_back(self);
+    RemoveTemporaryFoldersAt(parent.Fd(), name, {kUninstallListName});
+    const std::string temporary = MakeTemporaryFolderAt(parent.Fd(), name);
+    if (temporary.empty()) {
+        return false;
     }
-    return WriteList();
+    folders_[{CreatedRoot::Install, "."}] = OpenFolderAt(parent.Fd(), temporary);
+    const CreatedItem self{true, CreatedRoot::Install, "."};
+    list_.Created.insert(list_.Created.begin(), self);
+    madeNow_.push_back(self);
+    const bool listed = WriteList();
+    InstallStopPoint();
+    if (listed && RenameFolderNoReplace(parent.Fd(), temporary, name)) {
+        InstallStopPoint();
+        return true;
+    }
+    // Someone else made the folder meanwhile, or the list could not be written.
+    const int savedErrno = errno;
+    if (const FolderHandle* folder = Folder(CreatedRoot::Install, ".")) {
+        ::unlinkat(folder->Fd(), kUninstallListName, 0);
+    }
+    ::unlinkat(parent.Fd(), temporary.c_str(), AT_REMOVEDIR);
+    folders_.erase({CreatedRoot::Install, "."});
+    std::erase(madeNow_, self);
+    std::erase(list_.Created, self);
+    errno = savedErrno;
+    return savedErrno == EEXIST;
+}
+
+void InstallationRecord::MakeMissingFolders(const fs::path& folder) {
+    std::vector<fs::path> missing;
+    for (fs::path level = folder;
+         !level.empty() && level != level.root_path() && !AnythingExists(level);
+         level = level.parent_path()) {
+        missing.push_back(level);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0755) != 0) {
+            return;
+        }
+        madeAbove_.push_back(it->string());
+    }
+}
+
+bool InstallationRecord::OpenInstallFolder() {
+    if (IsDefaultInstallPath(context_.InstallPath)) {
+        MakeMissingFolders(fs::path(context_.InstallPath).parent_path());
+    }
+    if (!AnythingExists(context_.InstallPath) && !MakeInstallFolder()) {
+        return false;
+    }
+    if (Folder(CreatedRoot::Install, ".") == nullptr) {
+        FolderHandle folder = OpenFolder(context_.InstallPath, false);
+        if (!folder.IsOpen()) {
+            return false;
+        }
+        folders_[{CreatedRoot::Install, "."}] = std::move(folder);
+    }
+    ClearTemporaryNames(CreatedRoot::Install, ".", {kUninstallListName});
+    return true;
 }
 
 bool InstallationRecord::OpenShortcutRoot(CreatedRoot root) {
-    const std::string& path = RootFolder(list_, root);
+    const fs::path path = RootFolder(list_, root);
     if (path.empty()) {
         return false;
     }
-    bool made = false;
     if (root != CreatedRoot::Desktop) {
-        std::error_code ignored;
         // The folders above are the desktop's own (the menu and autostart folders of a fresh
         // account): made when missing, never recorded.
-        fs::create_directories(fs::path(path).parent_path(), ignored);
-        made = ::mkdir(path.c_str(), 0755) == 0;
-        if (made) {
-            InstallStopPoint();
+        MakeMissingFolders(path.parent_path());
+        const FolderHandle parent = OpenFolder(path.parent_path().string(), true);
+        if (!parent.IsOpen() ||
+            MakeRecordedFolder(parent.Fd(), path.filename().string(),
+                               CreatedItem{true, root, "."}) == PlaceResult::Failed) {
+            return false;
         }
     }
     // The user's own desktop and autostart folders may be links; the group is ours and is not.
-    FolderHandle folder = OpenFolder(path, root != CreatedRoot::ProgramGroup);
+    FolderHandle folder = OpenFolder(path.string(), root != CreatedRoot::ProgramGroup);
     if (!folder.IsOpen()) {
         return false;
     }
     folders_[{root, "."}] = std::move(folder);
-    if (made) {
-        // The folder is empty and ours: recorded now, as every file written into it will be.
-        list_.Created.push_back(CreatedItem{true, root, "."});
-        madeNow_.push_back(CreatedItem{true, root, "."});
-        return WriteList();
-    }
     return true;
 }
 
 bool InstallationRecord::OpenSubfolder(CreatedRoot root, const std::string& relative) {
     const auto [parent, name] = SplitRelative(relative);
     const FolderHandle* parentFolder = Folder(root, parent);
-    if (parentFolder == nullptr) {
-        return false;
-    }
-    const PlaceResult made = MakeFolderAt(parentFolder->Fd(), name);
-    if (made == PlaceResult::Failed) {
+    if (parentFolder == nullptr ||
+        MakeRecordedFolder(parentFolder->Fd(), name, CreatedItem{true, root, relative}) ==
+            PlaceResult::Failed) {
         return false;
     }
     FolderHandle folder = OpenFolderAt(parentFolder->Fd(), name);
@@ -196,7 +256,7 @@ bool InstallationRecord::OpenSubfolder(CreatedRoot root, const std::string& rela
         return false;
     }
     folders_[{root, relative}] = std::move(folder);
-    return made == PlaceResult::Existed || RecordNew(CreatedItem{true, root, relative});
+    return true;
 }
 
 PlaceResult InstallationRecord::PlaceFile(CreatedRoot root, const std::string& relative,
@@ -248,15 +308,20 @@ std::vector<std::string> InstallationRecord::RemoveThisRunsItems() {
             left.push_back(context_.InstallPath + "/" + kUninstallListName + " (" +
                            std::strerror(errno) + ")");
         }
-        return left;
+    } else {
+        if (const FolderHandle* folder = Folder(CreatedRoot::Install, ".")) {
+            ::unlinkat(folder->Fd(), kUninstallListName, 0);
+        }
+        folders_.clear();
+        if (installFolderMadeNow && ::rmdir(context_.InstallPath.c_str()) != 0) {
+            left.push_back(context_.InstallPath + " (" + std::strerror(errno) + ")");
+        }
     }
-    if (const FolderHandle* folder = Folder(CreatedRoot::Install, ".")) {
-        ::unlinkat(folder->Fd(), kUninstallListName, 0);
+    // Kept when something else has been put there meanwhile.
+    for (auto it = madeAbove_.rbegin(); it != madeAbove_.rend(); ++it) {
+        ::rmdir(it->c_str());
     }
-    folders_.clear();
-    if (installFolderMadeNow && ::rmdir(context_.InstallPath.c_str()) != 0) {
-        left.push_back(context_.InstallPath + " (" + std::strerror(errno) + ")");
-    }
+    madeAbove_.clear();
     return left;
 }
 

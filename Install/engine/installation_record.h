@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -17,11 +18,12 @@ namespace ostrel {
 // The uninstall list of an installation in progress and the folders it writes into. Every file
 // and folder the installation makes is recorded in the list as it is made, and the list is
 // rewritten (a new file renamed over the old) at once, so that a run killed at any point leaves
-// a list that a retry and the removal can trust:
-// - a file is recorded just before it is renamed into place; the rename never replaces what
-//   this product did not make (unless the user allowed it), so a recorded file is ours or absent;
-// - a folder is recorded just after it was made: a folder that existed before is never recorded.
-// Files of the earlier installation of this product in this very folder count as its own.
+// a list that a retry and the removal can trust. Each item is recorded just before it takes its
+// name, and taking the name never replaces what this product did not make (unless the user
+// allowed it), so a recorded item is this product's or absent; a folder that was there before is
+// never recorded. The installation folder itself is made under a temporary name with its first
+// list inside and then renamed, so it never stands without a list. Items of the earlier
+// installation of this product in this very folder count as its own.
 class InstallationRecord {
   public:
     // earlier: the list of an earlier installation of this product in this folder, if any;
@@ -29,8 +31,10 @@ class InstallationRecord {
     InstallationRecord(const InstallContext& context, const std::optional<UninstallList>& earlier,
                        std::set<std::string> replaceable);
 
-    // Creates the installation folder when it is absent, opens it without following a link, clears
-    // the temporary names an interrupted run left there and writes the list. False on failure.
+    // Makes the installation folder when it is absent (clearing the temporary folders an
+    // interrupted run left beside it, and the folders above the default one), opens it without
+    // following a link and clears the temporary list names an interrupted run left in it. False
+    // when it cannot be opened.
     bool OpenInstallFolder();
     // Opens the folder of a shortcut root. The desktop folder is only opened; the startup folder
     // and the program group are made when absent (the folders above them too, not recorded).
@@ -38,6 +42,11 @@ class InstallationRecord {
     bool OpenShortcutRoot(CreatedRoot root);
     // Makes (when absent) and opens a folder inside an open one, e.g. "skins" of the install root.
     bool OpenSubfolder(CreatedRoot root, const std::string& relative);
+
+    // Makes the folder and the missing folders above it: standard folders of the account (the
+    // menu, autostart and icon folders, the folder of the default installation folder), never
+    // recorded, but taken away again with this run's items when they stay empty.
+    void MakeMissingFolders(const std::filesystem::path& folder);
 
     // Writes a file under an open folder of a root and records it; Existed when something that
     // the installation may not replace is there, Failed (errno set) when it cannot be written.
@@ -63,6 +72,9 @@ class InstallationRecord {
   private:
     const FolderHandle* Folder(CreatedRoot root, const std::string& relative) const;
     bool RecordNew(const CreatedItem& item);
+    // Makes the folder name in parent, recorded first; Existed (not recorded) when it was there.
+    PlaceResult MakeRecordedFolder(int parent, const std::string& name, const CreatedItem& item);
+    bool MakeInstallFolder();
     void Forget(const CreatedItem& item);
 
     const InstallContext& context_;
@@ -70,6 +82,7 @@ class InstallationRecord {
     std::vector<CreatedItem> earlier_;
     std::vector<CreatedItem> madeNow_;
     std::set<std::string> replaceable_;
+    std::vector<std::string> madeAbove_;
     bool hadEarlierList_ = false;
     std::map<std::pair<CreatedRoot, std::string>, FolderHandle> folders_;
 };

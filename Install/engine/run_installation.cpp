@@ -108,6 +108,8 @@ class Installation {
     std::vector<std::string> replaceable_;
     std::optional<InstallationRecord> record_;
     std::vector<std::string> componentsMade_;
+    // Registered once the installation is whole: a failed run leaves no cache that names it.
+    std::vector<fs::path> toRegister_;
 };
 
 InstallOutcome Installation::Fail(InstallOutcome outcome, std::string_view message) {
@@ -122,13 +124,14 @@ InstallOutcome Installation::Fail(InstallOutcome outcome, std::string_view messa
 InstallOutcome Installation::Undo(InstallOutcome outcome, std::string_view message) {
     log_.Header("Removing the files of this installation...");
     std::vector<std::string> left;
-    if (record_) {
-        left = record_->RemoveThisRunsItems();
-    }
     for (const std::string& component : componentsMade_) {
         if (::unlink(component.c_str()) != 0) {
             left.push_back(component + " (" + std::strerror(errno) + ")");
         }
+    }
+    if (record_) {
+        const std::vector<std::string> items = record_->RemoveThisRunsItems();
+        left.insert(left.end(), items.begin(), items.end());
     }
     for (const std::string& path : left) {
         log_.Item("  *** left : " + path);
@@ -193,9 +196,8 @@ bool Installation::InstallComponent(int row) {
     const std::string source = (fs::path(context_.SourceFolder) / name).string();
     const fs::path target = fs::path(context_.SystemFolder) / name;
     const auto copy = [&] {
-        std::error_code ignored;
         // The per-user system folder may not exist yet on a fresh account.
-        fs::create_directories(context_.SystemFolder, ignored);
+        record_->MakeMissingFolders(context_.SystemFolder);
         const FolderHandle folder = OpenFolder(context_.SystemFolder, true);
         const bool existed = AnythingExists(target);
         const bool copied =
@@ -210,7 +212,7 @@ bool Installation::InstallComponent(int row) {
     };
     if (!PlainFileExists(target)) {
         copy();
-        registrar_.StartRegistration(target);
+        toRegister_.push_back(target);
         log_.Item("  - " + name + " : registering");
         return true;
     }
@@ -222,7 +224,7 @@ bool Installation::InstallComponent(int row) {
                 log_.Item("  - " + name + " : ERROR, existing file probably in use");
                 return false;
             }
-            registrar_.StartRegistration(target);
+            toRegister_.push_back(target);
             log_.Item("  - " + name + " : a previous version has been found and updated");
         } else {
             log_.Item("  - " + name + " : a previous version has been found and left unchanged");
@@ -294,7 +296,6 @@ InstallOutcome Installation::Run() {
     }
 
     log_.Header("Creating directories...");
-    CreateParentOfDefaultInstallPath(context_.InstallPath);
     // A folder that cannot be made shows as the failure of the first program file, as before;
     // one whose list cannot be written is not removable and ends the run here.
     if (record_->OpenInstallFolder() && !record_->WriteList()) {
@@ -349,6 +350,9 @@ InstallOutcome Installation::Run() {
     if (!record_->WriteList()) {
         log_.Item(std::string("  - ") + kUninstallListName + " : ERROR, " + std::strerror(errno));
         return Undo(InstallOutcome::CopyFailed, kCopyErrorMessage);
+    }
+    for (const fs::path& component : toRegister_) {
+        registrar_.StartRegistration(component);
     }
     log_.Header("INSTALLATION COMPLETE");
     host_.EnableFinish();
