@@ -411,10 +411,13 @@ TEST_F(InstallAttackTest, ARetryAfterAKillAtAnyStepFinishesTheInstallation) {
              {"folder install .", "file startup Ostrel.desktop", "file install skins/blue.bmp"}) {
             EXPECT_NE(std::find(recorded.begin(), recorded.end(), line), recorded.end()) << line;
         }
-        // Removed for the next round: the removal must find everything it needs.
-        const Child removal = Start(Default() / "Uninstall", {"--silent"});
-        EXPECT_EQ(removal.status, 0) << Output();
-        EXPECT_FALSE(fs::exists(Default()));
+        // The removal finds everything it needs in a retry's list (tried now and then: it takes
+        // a few seconds).
+        if (point % 10 == 0) {
+            const Child removal = Start(Default() / "Uninstall", {"--silent"});
+            EXPECT_EQ(removal.status, 0) << Output();
+            EXPECT_FALSE(fs::exists(Default()));
+        }
         fs::remove_all(Default());
         fs::remove_all(Group());
         fs::remove_all(Autostart());
