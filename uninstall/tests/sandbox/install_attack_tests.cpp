@@ -200,8 +200,9 @@ class InstallAttackTest : public ::testing::Test {
     // Every entry under the folders an installation writes whose name is a temporary one.
     std::vector<std::string> TemporaryNames(const fs::path& folder) const {
         std::vector<std::string> found;
-        for (const fs::path& place : {folder, folder / "skins", home_ / "Desktop", Group(),
-                                      Autostart(), Icon().parent_path()}) {
+        for (const fs::path& place :
+             {folder.parent_path(), folder, folder / "skins", home_ / "Desktop", Group(),
+              Autostart(), Icon().parent_path()}) {
             std::error_code error;
             for (fs::directory_iterator it(place, error), end; !error && it != end;
                  it.increment(error)) {
