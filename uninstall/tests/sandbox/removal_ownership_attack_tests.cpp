@@ -259,6 +259,7 @@ TEST_F(RemovalOwnershipAttack, SixteenThousandSubfoldersEndWithinSeconds) {
     EXPECT_EQ(LastLine(removal.out), Stays({Default()}));
     EXPECT_EQ(FolderNames(Default()), std::vector<std::string>{"skins"});
     EXPECT_EQ(FolderNames(Default() / "skins").size(), 16000u);
+    fs::remove_all(Default());
 }
 
 // Makes a chain of depth folders "a" under folder, by descriptors (its path is far too long for
@@ -272,6 +273,24 @@ int MakeChain(const fs::path& folder, int depth) {
         fd = next;
     }
     return fd;
+}
+
+// Removes such a chain from the bottom up, one descriptor at a time, which the sandbox's final
+// rm -rf would take long for.
+void RemoveChain(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int depth = 0;
+    for (int next; fd >= 0 && (next = ::openat(fd, "a", O_RDONLY | O_DIRECTORY)) >= 0; ++depth) {
+        ::close(fd);
+        fd = next;
+    }
+    for (; depth > 0 && fd >= 0; --depth) {
+        const int up = ::openat(fd, "..", O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = up;
+        ::unlinkat(fd, "a", AT_REMOVEDIR);
+    }
+    ::close(fd);
 }
 
 int ChainDepth(const fs::path& folder) {
@@ -306,6 +325,7 @@ TEST_F(RemovalOwnershipAttack, AChainThirtyThousandFoldersDeepEndsWithTheClosing
     EXPECT_TRUE(HasLine(removal, "*** kept : " + Default().string() + "/a (not installed)"));
     EXPECT_EQ(LastLine(removal.out), Stays({Default()}));
     EXPECT_EQ(ChainDepth(Default()), kDepth);
+    RemoveChain(Default());
 }
 
 // The processes whose command line is exactly these arguments.
