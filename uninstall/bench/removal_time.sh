@@ -49,7 +49,7 @@ time_rm() {
     start=$(now)
     rm -rf "$1"
     end=$(now)
-    seconds "$start" "$end"
+    printf '%.2f' "$(seconds "$start" "$end")"
 }
 
 make_installation </dev/null
@@ -59,7 +59,7 @@ printf 'fixed wait and start-up (empty installation): %.2f s\n' "$base"
 report() {
     local label=$1 result=$2 rmtime=$3
     read -r taken status line <<<"$result"
-    printf '%-58s Uninstall %6.2f s (exit %s)   rm -rf %6.2f s\n' "$label" \
+    printf '%-58s Uninstall %6.2f s (exit %s)   rm -rf %s s\n' "$label" \
         "$(echo "$taken - $base" | bc)" "$status" "$rmtime"
     echo "    last line: $line"
 }
@@ -91,11 +91,12 @@ while :; do
     path=$path/d
 done
 make_installation <"$work/chain"
-(cd "$folder" && mkdir -p "$(printf 'd/%.0s' $(seq 1 "$depth"))")
+chain=$(printf 'd/%.0s' $(seq 1 "$depth"))
+(cd "$folder" && mkdir -p "$chain")
+mkdir -p "$work/copy/$chain"
 result=$(time_removal)
-read -r _ status _ <<<"$result"
-report "a chain of $depth recorded folders (removed)" "$result" "-"
-[ "$status" = 0 ] && [ ! -e "$folder" ] && echo "    deepest recorded tree removed: $depth folders"
+report "a chain of $depth recorded folders (removed)" "$result" "$(time_rm "$work/copy")"
+if [ -e "$folder" ]; then echo "    the chain was not removed"; fi
 
 # A chain 30,000 deep that the user added, with one recorded file at its bottom.
 bottom=$(printf 'a/%.0s' $(seq 1 30000))f
