@@ -52,10 +52,11 @@ TEST(ProcessStart, DetachedProgramRunsInASessionOfItsOwnWithoutStreams) {
     const fs::path report = folder / "report";
     // The program writes its session and where its output goes, then the file appears whole.
     const ProgramStart start = StartDetachedQuietly(
-        "/bin/sh", {"-c",
-                    "echo \"$(ps -o sid= -p $$) $(readlink /proc/$$/fd/1)\" > \"$0.part\" && "
-                    "mv \"$0.part\" \"$0\"",
-                    report.string()});
+        "/bin/sh",
+        {"-c",
+         "echo \"$(cut -d' ' -f6 /proc/$$/stat) $(readlink /proc/$$/fd/1)\" > \"$0.part\" && "
+         "mv \"$0.part\" \"$0\"",
+         report.string()});
     EXPECT_TRUE(start.Started());
     for (int i = 0; i < 200 && !fs::exists(report); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

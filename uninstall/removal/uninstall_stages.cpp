@@ -100,17 +100,22 @@ std::optional<fs::path> MakePrivateTemporaryFolder(const fs::path& base) {
 
 std::optional<fs::path> MakeTemporaryCopy(const fs::path& program, const fs::path& base,
                                           std::string& problem) {
-    if (const auto refusal = TemporaryBaseRefusal(base)) {
+    // The folder is made where the checked path leads, not through a link someone could
+    // point elsewhere after the check.
+    std::error_code error;
+    const fs::path resolved = fs::canonical(base, error);
+    const auto refusal =
+        error ? std::optional<std::string>(error.message()) : TemporaryBaseRefusal(resolved);
+    if (refusal) {
         problem = base.string() + " (" + *refusal + ")";
         return std::nullopt;
     }
-    const auto folder = MakePrivateTemporaryFolder(base);
+    const auto folder = MakePrivateTemporaryFolder(resolved);
     if (!folder) {
         problem = base.string() + " (" + std::strerror(errno) + ")";
         return std::nullopt;
     }
     const fs::path copy = *folder / kTemporaryCopyName;
-    std::error_code error;
     fs::copy_file(program, copy, error);
     if (!error) {
         fs::permissions(copy, fs::perms::owner_all, fs::perm_options::replace, error);
