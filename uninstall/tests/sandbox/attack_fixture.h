@@ -128,12 +128,11 @@ class AttackTest : public ::testing::Test {
         ProgramRun run;
         int status = 0;
         rusage usage{};
-        // "Within seconds": a run that takes longer is ended and fails the case.
         while (::wait4(child, &status, WNOHANG, &usage) == 0) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {
+            if (std::chrono::steady_clock::now() - start > runLimit_) {
                 ::kill(child, SIGKILL);
                 ::wait4(child, &status, 0, &usage);
-                ADD_FAILURE() << program << " ran for more than 30 s";
+                ADD_FAILURE() << program << " ran for more than " << runLimit_.count() << " s";
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -184,6 +183,8 @@ class AttackTest : public ::testing::Test {
     fs::path root_, base_, home_, payload_, outside_;
     // $XDG_RUNTIME_DIR and $TMPDIR of the programs run: base_/run unless a case says otherwise.
     fs::path runtimeDir_, temporaryDir_;
+    // "Within seconds": a run that takes longer is ended and fails the case.
+    std::chrono::seconds runLimit_{30};
 };
 using AttackTable = AttackTest;
 

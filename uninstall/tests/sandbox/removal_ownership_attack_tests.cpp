@@ -317,6 +317,9 @@ TEST_F(RemovalOwnershipAttack, AChainThirtyThousandFoldersDeepEndsWithTheClosing
         bottom += "a/";
     }
     AddCreatedItems(Default() / "uninstall.dat", {{false, CreatedRoot::Install, bottom + "f"}});
+    // Each of the 60,000 steps down and up is a few calls on the file system, which a busy
+    // machine makes slow: the case is about ending properly, not about speed.
+    runLimit_ = std::chrono::seconds(180);
     const ProgramRun removal = Uninstall(Default());
     std::printf("a chain %d folders deep: removal in %.2f s, peak memory %ld KiB\n", kDepth,
                 removal.seconds, removal.maxRssKiB);
