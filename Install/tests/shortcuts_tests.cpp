@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/process_start.h"
+#include "common/process_start.h"
 #include "engine/shortcuts.h"
 #include "install_test_support.h"
 
