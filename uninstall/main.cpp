@@ -1,15 +1,18 @@
 // Uninstall: without arguments, copies itself into a private temporary folder and starts the
 // copy with the path of the uninstall list beside it; with that path, asks and removes.
-// --silent does the same without windows and reports through the exit status.
+// --silent does the same without windows. Exit status: 0 removed completely, 1 nothing removed,
+// 2 removed in part (what stays is in the log).
 
 #include <QApplication>
 #include <QStandardPaths>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <thread>
+#include <vector>
 
-#include "engine/process_start.h"
+#include "common/process_start.h"
 #include "engine/shortcuts.h"
 #include "removal/run_removal.h"
 #include "removal/uninstall_stages.h"
@@ -47,27 +50,40 @@ AccountFolders ThisAccountsFolders() {
     return folders;
 }
 
-int RunFirstStage(bool silent) {
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : "; ") + part;
+    }
+    return text;
+}
+
+int RunFirstStage(int argc, char** argv, bool silent) {
     const UninstallState state = MakeUninstallState(RunningProgramPath());
-    const auto copy = MakeTemporaryCopy(state.OwnProgramPath);
-    if (!copy) {
-        if (silent) {
-            std::cerr << "Uninstall: cannot make the temporary copy of "
-                      << state.OwnProgramPath.string() << '\n';
-        }
-        return 1;
+    const std::string list = state.OwnListPath.string();
+    const FirstStageStart started =
+        StartTemporaryCopy(state.OwnProgramPath, [&](const std::filesystem::path& copy) {
+            return silent ? RunAndWait(copy, {"--silent", list})
+                          : ProgramEnd{StartDetachedQuietly(copy, {list}), 0};
+        });
+    if (started.Copy) {
+        return started.ExitStatus;
     }
+    const std::string problems = Joined(started.Problems);
     if (silent) {
-        return RunAndWait(*copy, {"--silent", state.OwnListPath.string()});
+        std::cerr << "Uninstall: no temporary copy of " << state.OwnProgramPath.string()
+                  << " could be started: " << problems << '\n';
+    } else {
+        QApplication app(argc, argv);
+        UninstallLogWindow window;
+        window.ShowError(NoTemporaryCopyMessage(problems), kListMissingTitle);
     }
-    StartDetachedQuietly(*copy, {state.OwnListPath.string()});
-    return 0;
+    return kNothingRemovedStatus;
 }
 
 int RunSecondStageSilently(const std::string& listPath) {
     ConsoleRemovalHost host;
-    const RemovalOutcome outcome = RunSecondStage(listPath, ThisAccountsFolders(), host);
-    return outcome.Ran && !outcome.Refused && !outcome.Incomplete ? 0 : 1;
+    return ExitStatusOf(RunSecondStage(listPath, ThisAccountsFolders(), host));
 }
 
 int RunSecondStageInWindow(int argc, char** argv, const std::string& listPath) {
@@ -78,7 +94,7 @@ int RunSecondStageInWindow(int argc, char** argv, const std::string& listPath) {
     if (outcome.Ran && !window.closed()) {
         app.exec();  // until Close
     }
-    return 0;
+    return ExitStatusOf(outcome);
 }
 
 }  // namespace
@@ -101,7 +117,7 @@ int main(int argc, char** argv) {
         std::signal(SIGPIPE, SIG_IGN);
     }
     if (commandLine.empty()) {
-        return RunFirstStage(silent);
+        return RunFirstStage(argc, argv, silent);
     }
     const int status = silent ? RunSecondStageSilently(commandLine)
                               : RunSecondStageInWindow(argc, argv, commandLine);

@@ -14,7 +14,7 @@
 #include <system_error>
 #include <utility>
 
-#include "common/replace_file.h"
+#include "engine/folder_writes.h"
 #include "engine/install_context.h"
 #include "engine/uninstall_list.h"
 
@@ -88,46 +88,17 @@ std::vector<std::string> ListPlainFiles(const fs::path& folder, const std::strin
     return names;
 }
 
-namespace {
-
-// Closes a descriptor on every way out.
-struct FdCloser {
-    int fd;
-    ~FdCloser() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-};
-
-}  // namespace
-
-bool CopyReplacing(const fs::path& from, const fs::path& to) {
-    FdCloser in{::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
-    struct stat info {};
-    if (in.fd < 0 || ::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        return false;
-    }
-    return ReplaceFileWith(to, static_cast<fs::perms>(info.st_mode & 07777), [&](int fd) {
-        std::array<char, 64 * 1024> buffer;
-        for (;;) {
-            const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                return got == 0;
-            }
-            if (!WriteAllToDescriptor(fd, buffer.data(), static_cast<std::size_t>(got))) {
-                return false;
-            }
-        }
-    });
-}
-
 bool IsForeignNonEmptyFolder(const fs::path& folder, const std::string& productName) {
     std::error_code error;
-    if (!fs::is_directory(folder, error) || fs::is_empty(folder, error)) {
+    if (!fs::is_directory(folder, error)) {
+        return false;
+    }
+    // A run killed before its first list was in place leaves only the list's temporary name.
+    bool empty = true;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        empty = empty && IsTemporaryNameFor(it->path().filename().string(), {kUninstallListName});
+    }
+    if (empty) {
         return false;
     }
     const UninstallListParse earlier = ReadUninstallList(folder / kUninstallListName);

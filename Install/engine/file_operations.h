@@ -5,8 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/replace_file.h"
-
 namespace ostrel {
 
 // A regular file that is not hidden (no leading "."), as the engine's "plain file" checks want.
@@ -25,10 +23,6 @@ std::vector<std::string> ListPlainFiles(const std::filesystem::path& folder,
 
 // Case-insensitive wildcard match with "*" and "?".
 bool MatchesWildcard(const std::string& name, const std::string& pattern);
-
-// Copies a file as WriteFileReplacing writes one (a link at the target is replaced, never
-// written through), with the source's permissions. False when the copy failed.
-bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // A folder that exists, holds entries and is no earlier installation of this product in this
 // very folder (no readable uninstall list whose first line is the product and whose second is

@@ -1,6 +1,6 @@
 #include "engine/icon_registrar.h"
 
-#include "engine/process_start.h"
+#include "common/process_start.h"
 
 namespace ostrel {
 

@@ -62,13 +62,9 @@ std::string DefaultInstallPath() {
     return HomeFolder() + "/.local/opt/" + kProductName;
 }
 
-void CreateParentOfDefaultInstallPath(const std::string& installPath) {
-    if (installPath == DefaultInstallPath() ||
-        installPath == NormalizeInstallPath(DefaultInstallPath())) {
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(installPath).parent_path(),
-                                            ignored);
-    }
+bool IsDefaultInstallPath(const std::string& installPath) {
+    return installPath == DefaultInstallPath() ||
+           installPath == NormalizeInstallPath(DefaultInstallPath());
 }
 
 std::string DefaultSystemFolder() {

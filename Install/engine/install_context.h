@@ -47,9 +47,9 @@ InstallContext MakeInstallContext(std::string sourceFolder, std::string installP
 // "$HOME/.local/opt/Ostrel", or "/opt/Ostrel" for the superuser.
 std::string DefaultInstallPath();
 
-// The folder that holds the default installation folder stands for "Program Files", which is
-// always there; it is created when the default folder is chosen on an account without it.
-void CreateParentOfDefaultInstallPath(const std::string& installPath);
+// True for the default installation folder. The folder that holds it stands for "Program Files",
+// which is always there; it is created when the default folder is chosen on an account without it.
+bool IsDefaultInstallPath(const std::string& installPath);
 
 // $XDG_DATA_HOME/icons/hicolor/256x256/apps, $XDG_DATA_HOME defaulting to $HOME/.local/share.
 std::string DefaultSystemFolder();

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/install_context.h"
+#include "engine/shortcut_choices.h"
 
 namespace ostrel {
 
@@ -18,8 +22,13 @@ class InstallHost {
     virtual void EnableFinish() = 0;
     // A critical-error message box with one OK button; returns once it is closed.
     virtual void ShowError(std::string_view text, std::string_view title) = 0;
-    // Sets the three shortcut folders of the context and makes the chosen shortcuts.
-    virtual void CreateShortcuts(InstallContext& context) = 0;
+    // The check boxes of the shortcuts page and the account's special folders (nothing when
+    // they cannot be found).
+    virtual ShortcutChoices ChosenShortcuts() = 0;
+    virtual std::optional<SpecialFolders> ShortcutFolders() = 0;
+    // The files are in the way of the installation and were not made by it: true when they may
+    // be replaced (the wizard asks, the unattended mode answers --force).
+    virtual bool AskReplaceExisting(const std::vector<std::string>& paths) = 0;
 };
 
 // The platform's registration of a shared component placed in the system folder.

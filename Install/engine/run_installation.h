@@ -5,15 +5,24 @@
 
 namespace ostrel {
 
-enum class InstallOutcome { Complete, FilesMissing, CopyFailed };
+// CopyFailed: a file could not be written; ExistingFilesKept: files that this product did not
+// make stood where it installs and were not to be replaced; NotRecordable: a folder cannot be
+// written into the uninstall list, so the installation could not be removed. In every failure
+// the files and folders this run made are deleted again.
+enum class InstallOutcome { Complete, FilesMissing, CopyFailed, ExistingFilesKept, NotRecordable };
 
 inline constexpr std::string_view kMissingFilesMessage = "    Some files are missing - see log    ";
 inline constexpr std::string_view kCopyErrorMessage = "    Error while copying - see log    ";
+inline constexpr std::string_view kExistingFilesMessage =
+    "    Existing files were kept - see log    ";
+inline constexpr std::string_view kNotRecordableMessage =
+    "    The installation cannot be recorded - see log    ";
 inline constexpr std::string_view kInstallErrorTitle = "Install error";
 
-// Checks the payload, creates the folders, installs and registers the shared components, copies
-// the program files, has the shortcuts made, copies the skins and writes the uninstall list,
-// reporting every step through the host's log.
+// Checks the payload and what stands in its way, creates the folders, installs and registers the
+// shared components, copies the program files, makes the shortcuts and copies the skins,
+// recording each file and folder it makes in the uninstall list as it goes, and reports every
+// step through the host's log. Complete only when everything was written and recorded.
 InstallOutcome RunInstallation(InstallContext& context, InstallHost& host,
                                ComponentRegistrar& registrar);
 

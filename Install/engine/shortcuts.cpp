@@ -1,9 +1,13 @@
 #include "engine/shortcuts.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
+#include "common/replace_file.h"
 #include "engine/file_operations.h"
 
 namespace fs = std::filesystem;
@@ -67,12 +71,36 @@ std::string ExecValue(const std::string& commandLine) {
     return value;
 }
 
-void MakeShortcut(const InstallContext& context, const std::string& folder, ShortcutKind kind) {
-    const std::string& name = kind == ShortcutKind::Program ? context.ProgramShortcutName
-                              : kind == ShortcutKind::Help  ? context.HelpShortcutName
-                                                            : context.UninstallShortcutName;
-    // Executable: file managers only launch desktop entries marked so.
-    WriteFileReplacing(fs::path(folder) / name, DesktopEntryText(context, kind), fs::perms(0755));
+const std::string& ShortcutName(const InstallContext& context, ShortcutKind kind) {
+    return kind == ShortcutKind::Program ? context.ProgramShortcutName
+           : kind == ShortcutKind::Help  ? context.HelpShortcutName
+                                         : context.UninstallShortcutName;
+}
+
+struct PlannedEntry {
+    CreatedRoot root;
+    ShortcutKind kind;
+};
+
+std::vector<PlannedEntry> PlannedEntries(const InstallContext& context,
+                                         const ShortcutChoices& choices) {
+    std::vector<PlannedEntry> entries;
+    if (context.DesktopFolder.empty()) {
+        return entries;
+    }
+    if (choices.Desktop) {
+        entries.push_back({CreatedRoot::Desktop, ShortcutKind::Program});
+    }
+    if (choices.StartMenu) {
+        for (ShortcutKind kind :
+             {ShortcutKind::Program, ShortcutKind::Help, ShortcutKind::Removal}) {
+            entries.push_back({CreatedRoot::ProgramGroup, kind});
+        }
+    }
+    if (choices.Startup) {
+        entries.push_back({CreatedRoot::Startup, ShortcutKind::Program});
+    }
+    return entries;
 }
 
 }  // namespace
@@ -149,37 +177,62 @@ std::string DesktopEntryText(const InstallContext& context, ShortcutKind kind) {
            categories + "\n";
 }
 
-void CreateShortcuts(InstallContext& context, const ShortcutChoices& choices,
-                     const std::optional<SpecialFolders>& folders) {
+void SetShortcutFolders(InstallContext& context, const std::optional<SpecialFolders>& folders) {
     if (!folders) {
         return;
     }
     context.DesktopFolder = folders->Desktop;
     context.ProgramGroupFolder = folders->Programs + "/" + context.ProductName;
     context.StartupFolder = folders->Startup;
+}
 
-    std::error_code ignored;
-    if (choices.Desktop) {
-        MakeShortcut(context, context.DesktopFolder, ShortcutKind::Program);
+std::vector<CreatedItem> PlannedShortcuts(const InstallContext& context,
+                                          const ShortcutChoices& choices) {
+    std::vector<CreatedItem> items;
+    for (const PlannedEntry& entry : PlannedEntries(context, choices)) {
+        items.push_back(CreatedItem{false, entry.root, ShortcutName(context, entry.kind)});
     }
-    if (choices.StartMenu) {
-        // The menu folder always exists where the shell provides it; create it on a fresh account.
-        fs::create_directories(folders->Programs, ignored);
-        if (!AnythingExists(context.ProgramGroupFolder)) {
-            fs::create_directory(context.ProgramGroupFolder, ignored);
+    return items;
+}
+
+std::vector<std::string> CreateShortcuts(const InstallContext& context,
+                                         const ShortcutChoices& choices,
+                                         InstallationRecord& record) {
+    std::vector<std::string> failures;
+    std::set<CreatedRoot> opened, unavailable;
+    for (const PlannedEntry& entry : PlannedEntries(context, choices)) {
+        const std::string& name = ShortcutName(context, entry.kind);
+        const CreatedItem item{false, entry.root, name};
+        if (unavailable.count(entry.root) > 0) {
+            continue;
         }
-        // A link in place of the group would carry the entries into another folder.
-        if (fs::symlink_status(context.ProgramGroupFolder, ignored).type() ==
-            fs::file_type::directory) {
-            MakeShortcut(context, context.ProgramGroupFolder, ShortcutKind::Program);
-            MakeShortcut(context, context.ProgramGroupFolder, ShortcutKind::Help);
-            MakeShortcut(context, context.ProgramGroupFolder, ShortcutKind::Removal);
+        if (opened.count(entry.root) == 0) {
+            if (!record.OpenShortcutRoot(entry.root)) {
+                unavailable.insert(entry.root);
+                const std::string folder = fs::path(record.FullPath(item)).parent_path().string();
+                if (entry.root != CreatedRoot::Desktop || AnythingExists(folder)) {
+                    failures.push_back(folder + " : " + std::strerror(errno));
+                }
+                continue;
+            }
+            opened.insert(entry.root);
+            record.ClearTemporaryNames(entry.root, ".",
+                                       {context.ProgramShortcutName, context.HelpShortcutName,
+                                        context.UninstallShortcutName});
+        }
+        const std::string text = DesktopEntryText(context, entry.kind);
+        // Runnable: file managers only launch desktop entries marked so.
+        const PlaceResult placed = record.PlaceFile(entry.root, name, true, [&](int fd) {
+            return WriteAllToDescriptor(fd, text.data(), text.size());
+        });
+        if (placed == PlaceResult::Existed) {
+            failures.push_back(record.FullPath(item) + " : kept, it was not made by " +
+                               context.ProductName);
+        } else if (placed == PlaceResult::Failed) {
+            failures.push_back(record.FullPath(item) + " : " + std::strerror(errno));
         }
     }
-    if (choices.Startup) {
-        fs::create_directories(context.StartupFolder, ignored);
-        MakeShortcut(context, context.StartupFolder, ShortcutKind::Program);
-    }
+    return failures;
 }
 
 }  // namespace ostrel

@@ -3,23 +3,13 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "engine/install_context.h"
+#include "engine/installation_record.h"
+#include "engine/shortcut_choices.h"
 
 namespace ostrel {
-
-// The three check boxes of the shortcuts page, with their initial states.
-struct ShortcutChoices {
-    bool Desktop = true;
-    bool Startup = false;
-    bool StartMenu = true;
-};
-
-// The special folders that stand for the shell's "Desktop", "Programs" and "Startup".
-struct SpecialFolders {
-    std::string Desktop;
-    std::string Programs;
-    std::string Startup;
-};
 
 enum class ShortcutKind { Program, Help, Removal };
 
@@ -31,9 +21,18 @@ std::optional<SpecialFolders> LocateSpecialFolders(const std::string& desktopFol
 // Path, icon as Icon.
 std::string DesktopEntryText(const InstallContext& context, ShortcutKind kind);
 
-// Sets the three shortcut folders of the context and writes the chosen entries. Failures are
-// skipped silently; without special folders the fields stay empty and nothing is made.
-void CreateShortcuts(InstallContext& context, const ShortcutChoices& choices,
-                     const std::optional<SpecialFolders>& folders);
+// Sets the three shortcut folders of the context; without special folders they stay empty.
+void SetShortcutFolders(InstallContext& context, const std::optional<SpecialFolders>& folders);
+
+// The entries the chosen shortcuts make, as the uninstall list records them.
+std::vector<CreatedItem> PlannedShortcuts(const InstallContext& context,
+                                          const ShortcutChoices& choices);
+
+// Writes the chosen entries into the folders of the context, recording each, and returns why
+// each that could not be written failed ("path : reason"). A desktop folder that does not exist
+// is skipped: there is no desktop to put an entry on. Nothing is made without special folders.
+std::vector<std::string> CreateShortcuts(const InstallContext& context,
+                                         const ShortcutChoices& choices,
+                                         InstallationRecord& record);
 
 }  // namespace ostrel

@@ -2,20 +2,17 @@
 
 #include <string>
 
+#include "common/replace_file.h"
 #include "common/text_file.h"
 #include "engine/file_operations.h"
 
 namespace ostrel {
 
 void WriteUninstallList(const InstallContext& context) {
-    const UninstallList list{context.ProductName, context.InstallPath, context.DesktopFolder,
-                             context.ProgramGroupFolder, context.StartupFolder};
-    // The text is UTF-8, the encoding of file names here.
-    std::string text;
-    for (const std::string* line : {&list.ProductName, &list.InstallFolder, &list.DesktopFolder,
-                                    &list.ProgramGroupFolder, &list.StartupFolder}) {
-        text += *line + "\r\n";
-    }
+    const UninstallList list{context.ProductName,   context.InstallPath,
+                             context.DesktopFolder, context.ProgramGroupFolder,
+                             context.StartupFolder, {}};
+    const std::string text = FormatUninstallList(list);
     // A line break inside a value would shift every later line for the removal program.
     const UninstallListParse check = ParseUninstallList(text);
     if (!check.List || !(*check.List == list)) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "common/text_file.h"
 
@@ -30,35 +32,112 @@ bool IsNormalAbsolutePath(std::string_view path) {
     return true;
 }
 
+bool IsNormalRelativePath(std::string_view path) {
+    if (path == ".") {
+        return true;
+    }
+    return !path.empty() && path.front() != '/' && IsNormalAbsolutePath("/" + std::string(path));
+}
+
+namespace {
+
+constexpr std::array<std::pair<CreatedRoot, std::string_view>, 4> kRootWords = {{
+    {CreatedRoot::Install, "install"},
+    {CreatedRoot::Desktop, "desktop"},
+    {CreatedRoot::ProgramGroup, "group"},
+    {CreatedRoot::Startup, "startup"},
+}};
+
+std::optional<CreatedItem> ParseCreatedItem(std::string_view line) {
+    const std::size_t kindEnd = line.find(' ');
+    if (kindEnd == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view kind = line.substr(0, kindEnd);
+    const std::size_t rootEnd = line.find(' ', kindEnd + 1);
+    if ((kind != "file" && kind != "folder") || rootEnd == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view rootWord = line.substr(kindEnd + 1, rootEnd - kindEnd - 1);
+    const auto root = std::find_if(kRootWords.begin(), kRootWords.end(),
+                                   [&](const auto& entry) { return entry.second == rootWord; });
+    const std::string_view relative = line.substr(rootEnd + 1);
+    if (root == kRootWords.end() || !IsNormalRelativePath(relative) ||
+        (kind == "file" && relative == ".")) {
+        return std::nullopt;
+    }
+    return CreatedItem{kind == "folder", root->first, std::string(relative)};
+}
+
+}  // namespace
+
+const std::string& RootFolder(const UninstallList& list, CreatedRoot root) {
+    switch (root) {
+        case CreatedRoot::Desktop:
+            return list.DesktopFolder;
+        case CreatedRoot::ProgramGroup:
+            return list.ProgramGroupFolder;
+        case CreatedRoot::Startup:
+            return list.StartupFolder;
+        case CreatedRoot::Install:
+            break;
+    }
+    return list.InstallFolder;
+}
+
+std::string FormatCreatedItem(const CreatedItem& item) {
+    const auto root = std::find_if(kRootWords.begin(), kRootWords.end(),
+                                   [&](const auto& entry) { return entry.first == item.Root; });
+    return std::string(item.IsFolder ? "folder " : "file ") + std::string(root->second) + " " +
+           item.RelativePath;
+}
+
+std::string FormatUninstallList(const UninstallList& list) {
+    // The text is UTF-8, the encoding of file names here.
+    std::string text;
+    for (const std::string* line : {&list.ProductName, &list.InstallFolder, &list.DesktopFolder,
+                                    &list.ProgramGroupFolder, &list.StartupFolder}) {
+        text += *line + "\r\n";
+    }
+    for (const CreatedItem& item : list.Created) {
+        text += FormatCreatedItem(item) + "\r\n";
+    }
+    return text;
+}
+
 UninstallListParse ParseUninstallList(std::string_view bytes) {
     if (bytes.size() > kUninstallListMaxBytes) {
         return {std::nullopt, "it is larger than 64 KiB"};
     }
-    std::array<std::string, 5> lines;
-    std::size_t count = 0;
-    std::size_t at = 0;
-    while (at < bytes.size() && count < lines.size()) {
-        const std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
-        lines[count++] = std::string(bytes.substr(at, end - at));
-        at = end;
-        if (at < bytes.size()) {
-            at += bytes.compare(at, 2, "\r\n") == 0 ? 2 : 1;
-        }
-    }
+    std::vector<std::string> lines = SplitTextLines(bytes);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (HasControlCharacter(lines[i])) {
             return {std::nullopt, "line " + std::to_string(i + 1) + " holds a control character"};
         }
     }
+    if (lines.size() < 5) {
+        lines.resize(5);
+    }
     if (!IsPlainName(lines[0])) {
         return {std::nullopt, "line 1 is not a plain name"};
     }
-    for (std::size_t i = 1; i < lines.size(); ++i) {
+    for (std::size_t i = 1; i < 5; ++i) {
         if (!lines[i].empty() && !IsNormalAbsolutePath(lines[i])) {
             return {std::nullopt, "line " + std::to_string(i + 1) + " is not a normal full path"};
         }
     }
-    return {UninstallList{lines[0], lines[1], lines[2], lines[3], lines[4]}, ""};
+    UninstallList list{lines[0], lines[1], lines[2], lines[3], lines[4], {}};
+    for (std::size_t i = 5; i < lines.size(); ++i) {
+        if (lines[i].empty()) {
+            continue;
+        }
+        const std::optional<CreatedItem> item = ParseCreatedItem(lines[i]);
+        if (!item || RootFolder(list, item->Root).empty()) {
+            return {std::nullopt, "line " + std::to_string(i + 1) + " is not an installed item"};
+        }
+        list.Created.push_back(*item);
+    }
+    return {std::move(list), ""};
 }
 
 }  // namespace ostrel

@@ -1,6 +1,7 @@
 // Parses random bytes as "uninstall.dat": a list is either refused with a reason or made of a
-// plain product name and normal full paths, its lines are those the shared line reader finds,
-// and the list written back reads as the same list.
+// plain product name, normal full paths and created items inside the folders it names, its lines
+// are those the shared line reader finds, and the list written back reads as the same list.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,14 +33,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::vector<std::string> lines = SplitTextLines(bytes);
-    lines.resize(fields.size());
-    std::string written;
+    lines.resize(std::max(lines.size(), fields.size()));
     for (std::size_t i = 0; i < fields.size(); ++i) {
         FuzzCheck(*fields[i] == lines[i], "the list holds the first five lines of the file");
         FuzzCheck(!HasControlCharacter(*fields[i]), "no line holds a control character");
-        written += *fields[i] + "\r\n";
     }
-    const UninstallListParse again = ParseUninstallList(written);
+    std::vector<std::string> itemLines;
+    for (std::size_t i = fields.size(); i < lines.size(); ++i) {
+        if (!lines[i].empty()) {
+            itemLines.push_back(lines[i]);
+        }
+    }
+    FuzzCheck(itemLines.size() == list.Created.size(), "every further line is a created item");
+    for (std::size_t i = 0; i < itemLines.size(); ++i) {
+        FuzzCheck(FormatCreatedItem(list.Created[i]) == itemLines[i],
+                  "a created item is the line it was read from");
+        FuzzCheck(IsNormalRelativePath(list.Created[i].RelativePath),
+                  "a created item lies inside its folder");
+    }
+    const UninstallListParse again = ParseUninstallList(FormatUninstallList(list));
     FuzzCheck(again.List && *again.List == list, "the list written back reads the same");
     return 0;
 }

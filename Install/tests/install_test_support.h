@@ -45,9 +45,14 @@ class RecordingHost : public InstallHost {
     void ShowError(std::string_view text, std::string_view title) override {
         errors.push_back(std::string(title) + "|" + std::string(text));
     }
-    void CreateShortcuts(InstallContext& context) override {
+    ShortcutChoices ChosenShortcuts() override { return choices; }
+    std::optional<SpecialFolders> ShortcutFolders() override {
         ++shortcutCalls;
-        ostrel::CreateShortcuts(context, choices, folders);
+        return folders;
+    }
+    bool AskReplaceExisting(const std::vector<std::string>& paths) override {
+        replaceQuestions.push_back(paths);
+        return replaceExisting;
     }
 
     std::string log;
@@ -55,6 +60,8 @@ class RecordingHost : public InstallHost {
     bool finishEnabled = false;
     std::vector<std::string> errors;
     int shortcutCalls = 0;
+    std::vector<std::vector<std::string>> replaceQuestions;
+    bool replaceExisting = false;
     ShortcutChoices choices;
     std::optional<SpecialFolders> folders;
 };

@@ -201,14 +201,49 @@ TEST_F(SetupWizardTest, FullRunInstallsAndEndsOnTheEndPage) {
     EXPECT_TRUE(ended_);
 }
 
+TEST_F(SetupWizardTest, UsersOwnDesktopEntryIsReplacedOnlyWhenConfirmed) {
+    WritePayload();
+    fs::create_directories(home_ / ".local/opt");
+    const fs::path entry = home_ / "Desktop/Ostrel.desktop";
+    WriteFile(entry, "the user's own entry");
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        questions_.clear();
+        errors_.clear();
+        answer_ = confirm;
+        MakeWizard();
+        Click(wizard_->aboutPage()->defaultButton());
+        Click(wizard_->folderPage()->defaultButton());
+        Click(wizard_->shortcutsPage()->defaultButton());
+        ASSERT_EQ(questions_.size(), 1u);
+        EXPECT_EQ(questions_[0].text, "   These files were not made by Ostrel :   \r\n   " +
+                                          QString::fromStdString(entry.string()) +
+                                          "   \r\n   Replace them ?   ");
+        EXPECT_EQ(questions_[0].icon, QMessageBox::Warning);
+        QPushButton* finish = wizard_->logPage()->defaultButton();
+        if (!confirm) {
+            EXPECT_EQ(errors_, std::vector<QString>{
+                                   "Install error|    Existing files were kept - see log    "});
+            EXPECT_EQ(finish->text(), "Finish");
+            EXPECT_EQ(ReadFile(entry), "the user's own entry");
+            EXPECT_FALSE(fs::exists(home_ / ".local/opt/Ostrel"));
+        } else {
+            EXPECT_TRUE(errors_.empty());
+            EXPECT_EQ(finish->text(), "Next >");
+            EXPECT_NE(ReadFile(entry).find("[Desktop Entry]"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(SetupWizardTest, EveryStepOfTheLogFitsOnOneLineOfTheLogBox) {
     MakeWizard();
     auto* log = wizard_->logPage()->findChild<QPlainTextEdit*>("txtLog");
     ASSERT_NE(log, nullptr);
     const int room = log->contentsRect().width() - 2 * int(log->document()->documentMargin());
     const QFontMetrics metrics(log->font());
-    for (const char* line : {"Creating required shortcuts (if any)...  done",
-                             "Checking necessary files...  done", "  - 3 skins found"}) {
+    for (const char* line :
+         {"Creating required shortcuts (if any)...  done", "Checking necessary files...  done",
+          "  - 3 skins found", "Removing the files of this installation...  done"}) {
         EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(line)), room) << line;
     }
 }

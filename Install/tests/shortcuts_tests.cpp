@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/process_start.h"
+#include "common/process_start.h"
 #include "engine/shortcuts.h"
 #include "install_test_support.h"
 
@@ -24,6 +24,18 @@ class ShortcutsTest : public ::testing::Test {
         context_ = MakeInstallContext("/medium", (temp_.path() / "opt/Ostrel").string(), "");
     }
 
+    // The shortcut step of an installation into a fresh folder, recorded in its list.
+    std::vector<std::string> MakeShortcuts(InstallContext& context, const ShortcutChoices& choices,
+                                           const std::optional<SpecialFolders>& folders) {
+        fs::create_directories(fs::path(context.InstallPath).parent_path());
+        SetShortcutFolders(context, folders);
+        InstallationRecord record(context, std::nullopt, {});
+        EXPECT_TRUE(record.OpenInstallFolder());
+        std::vector<std::string> failures = CreateShortcuts(context, choices, record);
+        recorded_ = record.List().Created;
+        return failures;
+    }
+
     void ExpectValid(const fs::path& entry) {
         ASSERT_TRUE(fs::exists(entry)) << entry;
         EXPECT_EQ(ValidateDesktopEntry(entry), "") << entry;
@@ -33,6 +45,7 @@ class ShortcutsTest : public ::testing::Test {
     fs::path home_;
     SpecialFolders folders_;
     InstallContext context_;
+    std::vector<CreatedItem> recorded_;
 };
 
 TEST_F(ShortcutsTest, EachCheckBoxMakesItsShortcuts) {
@@ -57,7 +70,7 @@ TEST_F(ShortcutsTest, EachCheckBoxMakesItsShortcuts) {
         fs::remove_all(home_);
         fs::create_directories(home_ / "Desktop");
         InstallContext context = context_;
-        CreateShortcuts(context, c.choices, folders_);
+        EXPECT_TRUE(MakeShortcuts(context, c.choices, folders_).empty());
 
         // The folders reach the list file whichever boxes are checked.
         EXPECT_EQ(context.DesktopFolder, folders_.Desktop);
@@ -95,13 +108,13 @@ TEST_F(ShortcutsTest, EntriesCarryTargetWorkingFolderAndIcon) {
 
     // Unusual folder names still give valid entries.
     context_.InstallPath = (temp_.path() / "My $Tools `x` \\ 50%").string();
-    CreateShortcuts(context_, ShortcutChoices{true, true, true}, folders_);
+    EXPECT_TRUE(MakeShortcuts(context_, ShortcutChoices{true, true, true}, folders_).empty());
     ExpectValid(home_ / "Desktop/Ostrel.desktop");
     ExpectValid(home_ / ".local/share/applications/Ostrel/Uninstall.desktop");
 }
 
 TEST_F(ShortcutsTest, WithoutSpecialFoldersNothingIsMadeAndFieldsStayEmpty) {
-    CreateShortcuts(context_, ShortcutChoices{true, true, true}, std::nullopt);
+    EXPECT_TRUE(MakeShortcuts(context_, ShortcutChoices{true, true, true}, std::nullopt).empty());
     EXPECT_EQ(context_.DesktopFolder, "");
     EXPECT_EQ(context_.ProgramGroupFolder, "");
     EXPECT_EQ(context_.StartupFolder, "");
@@ -110,7 +123,7 @@ TEST_F(ShortcutsTest, WithoutSpecialFoldersNothingIsMadeAndFieldsStayEmpty) {
 
 TEST_F(ShortcutsTest, MissingDesktopFolderIsSkippedSilently) {
     fs::remove_all(home_ / "Desktop");
-    CreateShortcuts(context_, ShortcutChoices{}, folders_);
+    EXPECT_TRUE(MakeShortcuts(context_, ShortcutChoices{}, folders_).empty());
     EXPECT_FALSE(fs::exists(home_ / "Desktop"));
     EXPECT_EQ(FolderNames(context_.ProgramGroupFolder).size(), 3u);
 }

@@ -30,8 +30,12 @@ TEST(UninstallList, WritesFiveCrLfLinesThatReadBackUnchanged) {
                                   "/home/ann/.config/autostart\r\n");
     const UninstallListParse read = ReadUninstallList(file);
     ASSERT_TRUE(read.List) << read.Problem;
-    EXPECT_EQ(*read.List, (UninstallList{"Ostrel", context.InstallPath, "/home/ann/Desk top",
-                                         context.ProgramGroupFolder, context.StartupFolder}));
+    EXPECT_EQ(*read.List, (UninstallList{"Ostrel",
+                                         context.InstallPath,
+                                         "/home/ann/Desk top",
+                                         context.ProgramGroupFolder,
+                                         context.StartupFolder,
+                                         {}}));
     EXPECT_EQ(FolderNames(context.InstallPath), std::vector<std::string>{"uninstall.dat"});
 }
 
@@ -40,15 +44,14 @@ TEST(UninstallList, ShortLongAndForeignLineEndsRead) {
         std::string bytes;
         UninstallList expected;
     } cases[] = {
-        {"Ostrel\r\n/opt/Ostrel\r\n", {"Ostrel", "/opt/Ostrel", "", "", ""}},
-        {"Ostrel\n/opt/Ostrel\n/d\n/p\n/s\nextra\x01\n",
-         {"Ostrel", "/opt/Ostrel", "/d", "/p", "/s"}},
-        {"Ostrel\r/opt/Ostrel\r\n\r\n/p\r", {"Ostrel", "/opt/Ostrel", "", "/p", ""}},
-        {"Ostrel\r\n\r\n/d\r\n", {"Ostrel", "", "/d", "", ""}},
-        {"Ostrel", {"Ostrel", "", "", "", ""}},
-        {"Ostrel\r\n/\r\n", {"Ostrel", "/", "", "", ""}},
+        {"Ostrel\r\n/opt/Ostrel\r\n", {"Ostrel", "/opt/Ostrel", "", "", "", {}}},
+        {"Ostrel\n/opt/Ostrel\n/d\n/p\n/s\n\n", {"Ostrel", "/opt/Ostrel", "/d", "/p", "/s", {}}},
+        {"Ostrel\r/opt/Ostrel\r\n\r\n/p\r", {"Ostrel", "/opt/Ostrel", "", "/p", "", {}}},
+        {"Ostrel\r\n\r\n/d\r\n", {"Ostrel", "", "/d", "", "", {}}},
+        {"Ostrel", {"Ostrel", "", "", "", "", {}}},
+        {"Ostrel\r\n/\r\n", {"Ostrel", "/", "", "", "", {}}},
         {"Ostrel\r\n/C:/Program Files/Ostrel\r\n",
-         {"Ostrel", "/C:/Program Files/Ostrel", "", "", ""}},
+         {"Ostrel", "/C:/Program Files/Ostrel", "", "", "", {}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -56,6 +59,25 @@ TEST(UninstallList, ShortLongAndForeignLineEndsRead) {
         ASSERT_TRUE(parse.List) << parse.Problem;
         EXPECT_EQ(*parse.List, c.expected);
     }
+}
+
+TEST(UninstallList, CreatedItemsFollowTheFiveLinesAndReadBackUnchanged) {
+    UninstallList list{"Ostrel", "/opt/Ostrel", "/home/ann/Desktop", "/home/ann/apps/Ostrel", "",
+                       {}};
+    list.Created = {{true, CreatedRoot::Install, "."},
+                    {true, CreatedRoot::Install, "skins"},
+                    {false, CreatedRoot::Install, "skins/Lagoon 2.osk"},
+                    {false, CreatedRoot::Desktop, "Ostrel.desktop"},
+                    {true, CreatedRoot::ProgramGroup, "."},
+                    {false, CreatedRoot::ProgramGroup, "Ostrel.desktop"}};
+    const std::string text = FormatUninstallList(list);
+    EXPECT_EQ(text,
+              "Ostrel\r\n/opt/Ostrel\r\n/home/ann/Desktop\r\n/home/ann/apps/Ostrel\r\n\r\n"
+              "folder install .\r\nfolder install skins\r\nfile install skins/Lagoon 2.osk\r\n"
+              "file desktop Ostrel.desktop\r\nfolder group .\r\nfile group Ostrel.desktop\r\n");
+    const UninstallListParse parse = ParseUninstallList(text);
+    ASSERT_TRUE(parse.List) << parse.Problem;
+    EXPECT_EQ(*parse.List, list);
 }
 
 TEST(UninstallList, ListsInstallNeverWritesAreRefusedWithTheirReason) {
@@ -83,6 +105,18 @@ TEST(UninstallList, ListsInstallNeverWritesAreRefusedWithTheirReason) {
         {"Ostrel\r\n/opt/Ostrel\r\n/d\r\n/p\r\n/s\x1b[2J\r\n", "line 5 holds a control character"},
         {five + std::string(kUninstallListMaxBytes + 1 - five.size(), 'x'),
          "it is larger than 64 KiB"},
+        {five + "extra\x01\r\n", "line 6 holds a control character"},
+        {five + "file install ostrel.ini\r\nextra\r\n", "line 7 is not an installed item"},
+        {five + "file install ../etc/passwd\r\n", "line 6 is not an installed item"},
+        {five + "file install /etc/passwd\r\n", "line 6 is not an installed item"},
+        {five + "file install skins//a\r\n", "line 6 is not an installed item"},
+        {five + "file install skins/\r\n", "line 6 is not an installed item"},
+        {five + "file install .\r\n", "line 6 is not an installed item"},
+        {five + "link install a\r\n", "line 6 is not an installed item"},
+        {five + "file home a\r\n", "line 6 is not an installed item"},
+        {five + "file install\r\n", "line 6 is not an installed item"},
+        {"Ostrel\r\n/opt/Ostrel\r\n\r\n/p\r\n/s\r\nfile desktop Ostrel.desktop\r\n",
+         "line 6 is not an installed item"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.substr(0, 80));
@@ -90,9 +124,12 @@ TEST(UninstallList, ListsInstallNeverWritesAreRefusedWithTheirReason) {
         EXPECT_FALSE(parse.List);
         EXPECT_EQ(parse.Problem, c.problem);
     }
-    // Exactly at the bound, the same text is still a list.
+    // Exactly at the bound, a text of the same length is still a list.
+    const std::string item = "file install ";
     EXPECT_TRUE(
-        ParseUninstallList(five + std::string(kUninstallListMaxBytes - five.size(), 'x')).List);
+        ParseUninstallList(five + item +
+                           std::string(kUninstallListMaxBytes - five.size() - item.size(), 'x'))
+            .List);
 }
 
 TEST(UninstallList, ReaderTakesOnlyABoundedPlainFileAndNeverBlocks) {

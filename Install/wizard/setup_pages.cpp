@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "wizard/setup_wizard.h"
 #include "wizard/twips.h"
 
 namespace ostrel {
@@ -140,8 +141,17 @@ void LogPage::ShowError(std::string_view text, std::string_view title) {
     dialogs_.ShowError(this, FromStd(text), FromStd(title));
 }
 
-void LogPage::CreateShortcuts(InstallContext& context) {
-    ostrel::CreateShortcuts(context, shortcuts_.choices(), ThisAccountsSpecialFolders());
+ShortcutChoices LogPage::ChosenShortcuts() {
+    return shortcuts_.choices();
+}
+
+std::optional<SpecialFolders> LogPage::ShortcutFolders() {
+    return ThisAccountsSpecialFolders();
+}
+
+bool LogPage::AskReplaceExisting(const std::vector<std::string>& paths) {
+    return dialogs_.AskYesNo(this, ReplaceExistingQuestion(paths, kProductName),
+                             QStringLiteral("Please confirm"), QMessageBox::Warning);
 }
 
 EndPage::EndPage(const QString& caption) : WizardPage(caption, tr("Finish"), false) {

@@ -67,7 +67,9 @@ class LogPage : public WizardPage, public InstallHost {
     void SetFinishCaption(std::string_view caption) override;
     void EnableFinish() override;
     void ShowError(std::string_view text, std::string_view title) override;
-    void CreateShortcuts(InstallContext& context) override;
+    ShortcutChoices ChosenShortcuts() override;
+    std::optional<SpecialFolders> ShortcutFolders() override;
+    bool AskReplaceExisting(const std::vector<std::string>& paths) override;
 
   private:
     QPlainTextEdit* txtLog_;

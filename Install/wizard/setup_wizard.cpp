@@ -17,6 +17,20 @@ QString ForeignFolderQuestion(const QString& folder, const QString& productName)
         .arg(folder, productName);
 }
 
+QString ReplaceExistingQuestion(const std::vector<std::string>& paths,
+                                const std::string& productName) {
+    constexpr std::size_t kShown = 10;
+    QString text = QStringLiteral("   These files were not made by %1 :   \r\n")
+                       .arg(QString::fromStdString(productName));
+    for (std::size_t i = 0; i < paths.size() && i < kShown; ++i) {
+        text += QStringLiteral("   %1   \r\n").arg(QString::fromStdString(paths[i]));
+    }
+    if (paths.size() > kShown) {
+        text += QStringLiteral("   and %1 more   \r\n").arg(paths.size() - kShown);
+    }
+    return text + QStringLiteral("   Replace them ?   ");
+}
+
 SetupWizard::SetupWizard(InstallContext context, ComponentRegistrar& registrar,
                          SetupDialogs dialogs)
     : context_(std::move(context)), registrar_(registrar), dialogs_(std::move(dialogs)) {

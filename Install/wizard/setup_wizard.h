@@ -57,4 +57,9 @@ inline constexpr const char* kControlCharacterInPath =
 // "   The folder ... already holds other files.   " and the question that follows it.
 QString ForeignFolderQuestion(const QString& folder, const QString& productName);
 
+// "   These files were not made by ... :   ", the files (the first ten, then how many more) and
+// "   Replace them ?   ".
+QString ReplaceExistingQuestion(const std::vector<std::string>& paths,
+                                const std::string& productName);
+
 }  // namespace ostrel

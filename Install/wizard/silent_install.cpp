@@ -18,17 +18,21 @@ constexpr const char* kUsage =
 
 class ConsoleHost : public InstallHost {
   public:
-    explicit ConsoleHost(ShortcutChoices choices) : choices_(choices) {}
+    ConsoleHost(ShortcutChoices choices, bool force) : choices_(choices), force_(force) {}
     void AppendLog(std::string_view piece) override { std::cout << piece << std::flush; }
     void SetFinishCaption(std::string_view) override {}
     void EnableFinish() override {}
     void ShowError(std::string_view text, std::string_view) override { std::cerr << text << '\n'; }
-    void CreateShortcuts(InstallContext& context) override {
-        ostrel::CreateShortcuts(context, choices_, ThisAccountsSpecialFolders());
+    ShortcutChoices ChosenShortcuts() override { return choices_; }
+    std::optional<SpecialFolders> ShortcutFolders() override {
+        return ThisAccountsSpecialFolders();
     }
+    // Without --force the files are kept, and logged, and the installation fails.
+    bool AskReplaceExisting(const std::vector<std::string>&) override { return force_; }
 
   private:
     ShortcutChoices choices_;
+    bool force_;
 };
 
 }  // namespace
@@ -94,7 +98,7 @@ int RunSilentInstall(const std::vector<std::string>& arguments, ComponentRegistr
                      "   Use --force to install there all the same.   \n";
         return kSilentCopyFailed;
     }
-    ConsoleHost host(choices);
+    ConsoleHost host(choices, force);
     const InstallOutcome outcome = RunInstallation(context, host, registrar);
     std::cout << "\r\n" << std::flush;
     switch (outcome) {
@@ -103,6 +107,8 @@ int RunSilentInstall(const std::vector<std::string>& arguments, ComponentRegistr
         case InstallOutcome::FilesMissing:
             return kSilentFilesMissing;
         case InstallOutcome::CopyFailed:
+        case InstallOutcome::ExistingFilesKept:
+        case InstallOutcome::NotRecordable:
             return kSilentCopyFailed;
     }
     return kSilentCopyFailed;

@@ -11,7 +11,9 @@ namespace ostrel {
 enum SilentInstallStatus {
     kSilentComplete = 0,
     kSilentFilesMissing = 1,
-    kSilentCopyFailed = 2,  // also: a foreign folder refused without --force
+    // Also: not recordable in the uninstall list, or a foreign folder or files refused without
+    // --force; whatever the run made is deleted again.
+    kSilentCopyFailed = 2,
     kSilentUsage = 64,
 };
 

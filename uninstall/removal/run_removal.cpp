@@ -4,49 +4,72 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "engine/shortcuts.h"
-#include "removal/remove_folder_tree.h"
+#include "removal/created_items_removal.h"
 
 namespace fs = std::filesystem;
 
 namespace ostrel {
 namespace {
 
-// The Exec line of the program entry Install writes for this installation.
-std::string ProgramEntryExecLine(const UninstallList& list) {
+// The Exec lines of the entries Install writes for this installation.
+std::vector<std::string> EntryExecLines(const UninstallList& list) {
     InstallContext context = MakeInstallContext("", list.InstallFolder, "");
     context.ProductName = list.ProductName;
     context.ProgramFileName = list.ProductName;
-    const std::string entry = DesktopEntryText(context, ShortcutKind::Program);
-    const std::size_t start = entry.find("\nExec=");
-    return entry.substr(start + 1, entry.find('\n', start + 1) - start);
+    std::vector<std::string> lines;
+    for (const ShortcutKind kind :
+         {ShortcutKind::Program, ShortcutKind::Help, ShortcutKind::Removal}) {
+        const std::string entry = DesktopEntryText(context, kind);
+        const std::size_t start = entry.find("\nExec=");
+        lines.push_back(entry.substr(start + 1, entry.find('\n', start + 1) - start));
+    }
+    return lines;
 }
 
-// Deletes folder/product.desktop without a log line, but only the entry Install made there: a
-// plain file that starts this installation's program. Anything else of that name is not ours.
-void DeleteOwnEntry(const std::string& folder, const UninstallList& list) {
-    if (!IsNormalAbsolutePath(folder)) {
-        return;
+// Why a listed entry of the desktop, menu or startup folder is kept: only a plain file that
+// starts this installation is still the entry Install made (another installation of the
+// product, or the user, may have put their own there since).
+std::optional<std::string> EntryKeepReason(int folder, const std::string& name,
+                                           const std::vector<std::string>& execLines) {
+    const UniqueFd entry(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!entry && errno == ENOENT) {
+        return std::nullopt;  // gone already: nothing to do
     }
-    const UniqueFd dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    const std::string name = list.ProductName + ".desktop";
-    const UniqueFd entry(dir ? ::openat(dir.get(), name.c_str(),
-                                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
-                             : -1);
     struct stat info {};
     if (!entry || ::fstat(entry.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return;
+        return "not an entry of this installation";
     }
     std::string text(16 * 1024, '\0');
     const ssize_t got = ::read(entry.get(), text.data(), text.size());
     text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    if (text.rfind("[Desktop Entry]\n", 0) == 0 &&
-        text.find(ProgramEntryExecLine(list)) != std::string::npos) {
-        ::unlinkat(dir.get(), name.c_str(), 0);
+    const bool ours = text.rfind("[Desktop Entry]\n", 0) == 0 &&
+                      std::any_of(execLines.begin(), execLines.end(), [&](const std::string& line) {
+                          return text.find(line) != std::string::npos;
+                      });
+    return ours ? std::nullopt : std::optional<std::string>("does not start this installation");
+}
+
+// The calculator's settings file and its exclusive temporary names (".ostrel.ini.XXXXXX"),
+// and the list that was read: written beside the program, never listed.
+bool IsOwnRuntimeFile(const std::string& name) {
+    constexpr std::string_view kTemporaryPrefix = ".ostrel.ini.";
+    if (name == "ostrel.ini" || name == "uninstall.dat") {
+        return true;
     }
+    if (name.size() != kTemporaryPrefix.size() + 6 || name.rfind(kTemporaryPrefix, 0) != 0) {
+        return false;
+    }
+    return std::all_of(name.begin() + kTemporaryPrefix.size(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
 void LogRefusal(const std::string& folder, const std::optional<std::string>& reason,
@@ -57,14 +80,54 @@ void LogRefusal(const std::string& folder, const std::optional<std::string>& rea
     }
 }
 
-// Records how a folder's removal ended; false when the user ended the program.
-bool Note(TreeEnd end, RemovalOutcome& outcome) {
-    outcome.Incomplete = outcome.Incomplete || end == TreeEnd::Failed;
+// Records how a root folder's removal ended; false when the user ended the program.
+bool Note(TreeEnd end, const std::string& folder, RemovalOutcome& outcome) {
+    if (end == TreeEnd::Stays) {
+        outcome.Incomplete = true;
+        outcome.Staying.push_back(folder);
+    }
     outcome.Stopped = end == TreeEnd::Stopped;
     return !outcome.Stopped;
 }
 
+// The desktop and startup folders are the account's own, wherever they lead; only the
+// entries in them come from the list.
+bool OpenAccountFolder(const std::string& path, OpenedFolder& opened) {
+    switch (OpenFolderNoFollow(path, opened)) {
+        case OpenEnd::Opened:
+            return true;
+        case OpenEnd::Link:
+            opened = OpenedFolder{};
+            opened.Folder = UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            return static_cast<bool>(opened.Folder);
+        default:
+            return false;
+    }
+}
+
 }  // namespace
+
+std::string ClosingLine(const std::string& product, const RemovalOutcome& outcome) {
+    if (!outcome.Refused && !outcome.Incomplete && !outcome.Stopped) {
+        return "----- " + product + " has been uninstalled. -----";
+    }
+    if (outcome.Staying.empty()) {
+        return "----- " + product + " has not been completely uninstalled. -----";
+    }
+    std::string folders;
+    for (const std::string& folder : outcome.Staying) {
+        folders += (folders.empty() ? "" : ", ") + folder;
+    }
+    return "----- " + product + " has not been completely uninstalled: " + folders +
+           (outcome.Staying.size() == 1 ? " stays" : " stay") + ". -----";
+}
+
+int ExitStatusOf(const RemovalOutcome& outcome) {
+    if (!outcome.Ran || outcome.Refused) {
+        return kNothingRemovedStatus;
+    }
+    return outcome.Incomplete || outcome.Stopped ? kPartlyRemovedStatus : 0;
+}
 
 std::string ListDamagedMessage(const std::string& problem) {
     return "    Can't uninstall : uninstall.dat is damaged    \r\n    (" + problem +
@@ -91,29 +154,56 @@ RemovalOutcome RunRemoval(const UninstallList& list, const FileIdentity& listFol
     // installation did not make is not trusted for the others either.
     OpenedFolder group, folder;
     const auto groupRefusal = ProgramGroupRefusal(list.ProgramGroupFolder, product, account, group);
-    const auto folderRefusal =
-        InstallFolderRefusal(list.InstallFolder, listFolder, account, folder);
+    auto folderRefusal = InstallFolderRefusal(list.InstallFolder, listFolder, account, folder);
+    if (!folderRefusal && list.Created.empty()) {
+        folderRefusal = std::string(kNoRecordReason);
+    }
     if (groupRefusal || folderRefusal) {
         outcome.Refused = true;
         LogRefusal(list.ProgramGroupFolder, groupRefusal, host);
         host.AppendLogLine(" ");
         LogRefusal(list.InstallFolder, folderRefusal, host);
-    } else {
-        DeleteOwnEntry(list.DesktopFolder, list);
-        if (group.Folder &&
-            !Note(RemoveFolderTree(std::move(group), list.ProgramGroupFolder, host), outcome)) {
-            return outcome;
-        }
-        DeleteOwnEntry(list.StartupFolder, list);
         host.AppendLogLine(" ");
-        if (!Note(RemoveFolderTree(std::move(folder), list.InstallFolder, host), outcome)) {
+        host.AppendLogLine(ClosingLine(product, outcome));
+        return outcome;
+    }
+    const std::vector<std::string> execLines = EntryExecLines(list);
+    RootRules entryRules;
+    entryRules.KeepListed = [&](int at, const std::string& name) {
+        return EntryKeepReason(at, name, execLines);
+    };
+    RootRules quietEntryRules = entryRules;
+    quietEntryRules.LogDeletions = false;
+
+    struct Root {
+        CreatedRoot Kind;
+        const std::string& Path;
+        const RootRules& Rules;
+    };
+    RootRules installRules;
+    installRules.IsOwnFile = IsOwnRuntimeFile;
+    for (const Root& root : {Root{CreatedRoot::Desktop, list.DesktopFolder, quietEntryRules},
+                             Root{CreatedRoot::ProgramGroup, list.ProgramGroupFolder, entryRules},
+                             Root{CreatedRoot::Startup, list.StartupFolder, quietEntryRules},
+                             Root{CreatedRoot::Install, list.InstallFolder, installRules}}) {
+        const CreatedTree tree = MakeCreatedTree(list.Created, root.Kind);
+        OpenedFolder opened;
+        if (root.Kind == CreatedRoot::Install) {
+            host.AppendLogLine(" ");
+            opened = std::move(folder);
+        } else if (root.Kind == CreatedRoot::ProgramGroup) {
+            opened = std::move(group);
+        } else if (!tree.Children.empty() || tree.Listed) {
+            OpenAccountFolder(root.Path, opened);
+        }
+        if (opened.Folder && (!tree.Children.empty() || tree.Listed) &&
+            !Note(RemoveCreatedItems(std::move(opened), root.Path, tree, root.Rules, host),
+                  root.Path, outcome)) {
             return outcome;
         }
     }
     host.AppendLogLine(" ");
-    host.AppendLogLine(outcome.Refused || outcome.Incomplete
-                           ? "----- " + product + " has not been completely uninstalled. -----"
-                           : "----- " + product + " has been uninstalled. -----");
+    host.AppendLogLine(ClosingLine(product, outcome));
     return outcome;
 }
 

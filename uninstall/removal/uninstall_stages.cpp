@@ -1,28 +1,34 @@
 #include "removal/uninstall_stages.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
+
+#include "removal/folder_walk.h"
 
 namespace fs = std::filesystem;
 
 namespace ostrel {
 namespace {
 
-std::optional<fs::path> UsableBase(const char* variable) {
-    const char* value = std::getenv(variable);
-    std::error_code error;
-    if (value != nullptr && value[0] == '/' && fs::is_directory(value, error)) {
-        return fs::path(value);
-    }
-    return std::nullopt;
+// Others may write in it: the group or the world, without the sticky bit that keeps them
+// from renaming or deleting what is not theirs.
+bool WritableByOthers(const struct stat& info) {
+    return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0;
 }
 
 }  // namespace
+
+std::string NoTemporaryCopyMessage(const std::string& problems) {
+    return "    Can't uninstall : no temporary copy could be started    \r\n    (" + problems +
+           ").    \r\n    Please uninstall manually.    ";
+}
 
 UninstallState MakeUninstallState(const fs::path& runningProgram) {
     const fs::path folder = runningProgram.parent_path();
@@ -34,34 +40,88 @@ fs::path RunningProgramPath() {
     return fs::read_symlink("/proc/self/exe", error);
 }
 
-std::optional<fs::path> MakePrivateTemporaryFolder() {
+std::optional<std::string> TemporaryBaseRefusal(const fs::path& base) {
+    std::error_code error;
+    const fs::path resolved = fs::canonical(base, error);
+    if (error) {
+        return error.message();
+    }
+    // Each part is opened from the one above without following links, and checked open.
+    UniqueFd current(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    fs::path walked = "/";
+    for (auto part = resolved.begin();; ++part) {
+        struct stat info {};
+        if (!current || ::fstat(current.get(), &info) != 0) {
+            return walked.string() + ": " + std::strerror(errno);
+        }
+        if (info.st_uid != ::geteuid() && info.st_uid != 0) {
+            return walked.string() + " belongs to another user";
+        }
+        if (WritableByOthers(info)) {
+            return walked.string() + " is writable by others";
+        }
+        if (part == resolved.end()) {
+            return std::nullopt;
+        }
+        if (*part == "/") {
+            continue;
+        }
+        walked /= *part;
+        current = UniqueFd(
+            ::openat(current.get(), part->c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+}
+
+std::vector<fs::path> TemporaryBaseCandidates() {
+    std::vector<fs::path> bases;
     for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-        if (const auto base = UsableBase(variable)) {
-            std::string pattern = (*base / kTemporaryFolderPrefix).string() + "XXXXXX";
-            if (::mkdtemp(pattern.data()) != nullptr) {
-                return fs::path(pattern);
-            }
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] == '/') {
+            bases.emplace_back(value);
         }
     }
-    std::string pattern = std::string("/tmp/") + kTemporaryFolderPrefix + "XXXXXX";
+    bases.emplace_back("/tmp");
+    std::vector<fs::path> unique;
+    for (const fs::path& base : bases) {
+        if (std::find(unique.begin(), unique.end(), base) == unique.end()) {
+            unique.push_back(base);
+        }
+    }
+    return unique;
+}
+
+std::optional<fs::path> MakePrivateTemporaryFolder(const fs::path& base) {
+    std::string pattern = (base / kTemporaryFolderPrefix).string() + "XXXXXX";
     if (::mkdtemp(pattern.data()) != nullptr) {
         return fs::path(pattern);
     }
     return std::nullopt;
 }
 
-std::optional<fs::path> MakeTemporaryCopy(const fs::path& program) {
-    const auto folder = MakePrivateTemporaryFolder();
+std::optional<fs::path> MakeTemporaryCopy(const fs::path& program, const fs::path& base,
+                                          std::string& problem) {
+    // The folder is made where the checked path leads, not through a link someone could
+    // point elsewhere after the check.
+    std::error_code error;
+    const fs::path resolved = fs::canonical(base, error);
+    const auto refusal =
+        error ? std::optional<std::string>(error.message()) : TemporaryBaseRefusal(resolved);
+    if (refusal) {
+        problem = base.string() + " (" + *refusal + ")";
+        return std::nullopt;
+    }
+    const auto folder = MakePrivateTemporaryFolder(resolved);
     if (!folder) {
+        problem = base.string() + " (" + std::strerror(errno) + ")";
         return std::nullopt;
     }
     const fs::path copy = *folder / kTemporaryCopyName;
-    std::error_code error;
     fs::copy_file(program, copy, error);
     if (!error) {
         fs::permissions(copy, fs::perms::owner_all, fs::perm_options::replace, error);
     }
     if (error) {
+        problem = copy.string() + " (" + error.message() + ")";
         fs::remove_all(*folder, error);
         return std::nullopt;
     }
@@ -84,29 +144,28 @@ void RemoveTemporaryCopy(const fs::path& runningProgram) {
     ::rmdir(folder.c_str());
 }
 
-int RunAndWait(const fs::path& program, const std::vector<std::string>& arguments) {
-    std::vector<std::string> storage{program.string()};
-    storage.insert(storage.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& s : storage) {
-        argv.push_back(s.data());
-    }
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        return 1;
-    }
-    if (child == 0) {
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return 1;
+FirstStageStart StartTemporaryCopy(const fs::path& program,
+                                   const std::function<ProgramEnd(const fs::path& copy)>& start) {
+    FirstStageStart result;
+    for (const fs::path& base : TemporaryBaseCandidates()) {
+        std::string problem;
+        const auto copy = MakeTemporaryCopy(program, base, problem);
+        if (!copy) {
+            result.Problems.push_back(problem);
+            continue;
         }
+        const ProgramEnd end = start(*copy);
+        if (end.Start.Started()) {
+            result.Copy = copy;
+            result.ExitStatus = end.ExitStatus;
+            return result;
+        }
+        result.Problems.push_back(copy->string() + " cannot be started (" +
+                                  std::strerror(end.Start.Error) + ")");
+        std::error_code error;
+        fs::remove_all(copy->parent_path(), error);
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    return result;
 }
 
 }  // namespace ostrel

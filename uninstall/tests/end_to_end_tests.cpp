@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "created_items_for_tests.h"
 #include "install_test_support.h"
 
 namespace fs = std::filesystem;
@@ -140,6 +141,7 @@ class EndToEndTest : public ::testing::Test {
                   std::string::npos);
         EXPECT_TRUE(fs::exists(home_ / ".local/share/icons/hicolor/256x256/apps/ostrel.png"));
 
+        RecordCreatedItemsIfMissing(target_ / "uninstall.dat");
         const ProgramRun removal = RunProgram(target_ / "Uninstall", {"--silent"}, home_);
         EXPECT_EQ(removal.status, 0) << removal.out << removal.err;
         const std::string group = (home_ / ".local/share/applications/Ostrel").string();
@@ -235,6 +237,7 @@ TEST_F(EndToEndTest, OutputReaderThatGoesAwayStopsNeitherInstallationNorRemoval)
     EXPECT_TRUE(fs::exists(target_ / "uninstall.dat"));
     EXPECT_EQ(FolderNames(target_ / "skins").size(), 4u);
 
+    RecordCreatedItemsIfMissing(target_ / "uninstall.dat");
     EXPECT_EQ(RunWithClosedOutput(target_ / "Uninstall", {"--silent"}, home_), 0);
     EXPECT_FALSE(fs::exists(target_));
     EXPECT_FALSE(fs::exists(home_ / ".local/share/applications/Ostrel"));

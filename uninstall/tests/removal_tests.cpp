@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "created_items_for_tests.h"
 #include "engine/run_installation.h"
 #include "install_test_support.h"
 #include "recording_removal_host.h"
-#include "removal/remove_folder_tree.h"
+#include "removal/created_items_removal.h"
 #include "removal/run_removal.h"
 
 namespace fs = std::filesystem;
@@ -16,14 +18,22 @@ using namespace ostrel::testing;
 
 namespace {
 
-class RemoveFolderTreeTest : public ::testing::Test {
+class RemoveCreatedItemsTest : public ::testing::Test {
   protected:
     std::string Root() const { return (temp_.path() / "Ostrel").string(); }
+    // Removes what the items name under the test folder.
+    TreeEnd Remove(const std::vector<CreatedItem>& items, const RootRules& rules = {}) {
+        OpenedFolder root;
+        EXPECT_EQ(OpenFolderNoFollow(Root(), root), OpenEnd::Opened);
+        return RemoveCreatedItems(std::move(root), Root(),
+                                  MakeCreatedTree(items, CreatedRoot::Install), rules, host_);
+    }
+    TreeEnd RemoveEverything() { return Remove(EverythingUnder(Root(), CreatedRoot::Install)); }
     TempFolder temp_;
     RecordingRemovalHost host_;
 };
 
-TEST_F(RemoveFolderTreeTest, SubfoldersGoFirstAndEveryKindOfFileIsDeleted) {
+TEST_F(RemoveCreatedItemsTest, SubfoldersGoFirstAndEveryKindOfFileIsDeleted) {
     const fs::path root = Root();
     fs::create_directories(root / "skins");
     fs::create_directories(root / "zeta/deeper");
@@ -36,8 +46,7 @@ TEST_F(RemoveFolderTreeTest, SubfoldersGoFirstAndEveryKindOfFileIsDeleted) {
     fs::permissions(root / "Ostrel", fs::perms::owner_read, fs::perm_options::replace);
     fs::permissions(root / "skins/blue.bmp", fs::perms::none, fs::perm_options::replace);
 
-    // A trailing "/" names the same folder.
-    EXPECT_EQ(RemoveFolderTree(Root() + "/", host_), TreeEnd::Removed);
+    EXPECT_EQ(RemoveEverything(), TreeEnd::Removed);
 
     const std::string r = Root();
     EXPECT_EQ(host_.lines, (std::vector<std::string>{
@@ -55,10 +64,55 @@ TEST_F(RemoveFolderTreeTest, SubfoldersGoFirstAndEveryKindOfFileIsDeleted) {
     EXPECT_FALSE(fs::exists(root));
 }
 
-TEST_F(RemoveFolderTreeTest, LinksAreDeletedAsLinksNeverFollowed) {
+TEST_F(RemoveCreatedItemsTest, OnlyListedItemsGoAndEverythingElseIsKeptAndLogged) {
+    const fs::path root = Root();
+    fs::create_directories(root / "skins");
+    WriteFile(root / "skins/blue.osk", "s");
+    WriteFile(root / "Ostrel", "p");
+    const std::vector<CreatedItem> installed = EverythingUnder(root, CreatedRoot::Install);
+    // Added later by the user and by other programs.
+    WriteFile(root / "skins/mine.osk", "my own skin");
+    WriteFile(root / "notes.odt", "a document");
+    fs::create_directories(root / "keyrings/deep");
+    WriteFile(root / "keyrings/deep/login", "secret");
+
+    EXPECT_EQ(Remove(installed), TreeEnd::Stays);
+
+    const std::string r = Root();
+    EXPECT_EQ(host_.lines, (std::vector<std::string>{
+                               "del : " + r + "/skins/blue.osk",
+                               "*** kept : " + r + "/skins/mine.osk (not installed)",
+                               "*** kept : " + r + "/skins (not empty)",
+                               "del : " + r + "/Ostrel",
+                               "*** kept : " + r + "/keyrings (not installed)",
+                               "*** kept : " + r + "/notes.odt (not installed)",
+                               "*** kept : " + r + " (not empty)",
+                           }));
+    EXPECT_EQ(ReadFile(root / "skins/mine.osk"), "my own skin");
+    EXPECT_EQ(ReadFile(root / "notes.odt"), "a document");
+    EXPECT_EQ(ReadFile(root / "keyrings/deep/login"), "secret");
+}
+
+TEST_F(RemoveCreatedItemsTest, FoldersThatWereThereBeforeStayWithoutALine) {
+    const fs::path root = Root();
+    fs::create_directories(root / "skins");
+    WriteFile(root / "skins/blue.osk", "s");
+    WriteFile(root / "skins/theirs.osk", "t");
+    WriteFile(root / "Ostrel", "p");
+    WriteFile(root / "theirs", "t");
+    EXPECT_EQ(Remove({{false, CreatedRoot::Install, "Ostrel"},
+                      {false, CreatedRoot::Install, "skins/blue.osk"}}),
+              TreeEnd::Removed);
+    EXPECT_EQ(host_.lines, (std::vector<std::string>{"del : " + Root() + "/skins/blue.osk",
+                                                     "del : " + Root() + "/Ostrel"}));
+    EXPECT_EQ(FolderNames(root), (std::vector<std::string>{"skins", "theirs"}));
+    EXPECT_EQ(FolderNames(root / "skins"), std::vector<std::string>{"theirs.osk"});
+}
+
+TEST_F(RemoveCreatedItemsTest, LinksAreDeletedAsLinksNeverFollowed) {
     const fs::path root = Root();
     const fs::path outside = temp_.path() / "outside";
-    fs::create_directories(root);
+    fs::create_directories(root / "skins");
     fs::create_directories(outside / "inner");
     WriteFile(outside / "keep.txt", "k");
     WriteFile(outside / "inner/keep2.txt", "k");
@@ -66,22 +120,29 @@ TEST_F(RemoveFolderTreeTest, LinksAreDeletedAsLinksNeverFollowed) {
     fs::create_symlink(outside / "keep.txt", root / "file-link");
     fs::create_symlink(temp_.path() / "nowhere", root / "dangling");
     fs::permissions(outside / "keep.txt", fs::perms::owner_read, fs::perm_options::replace);
+    std::vector<CreatedItem> items = EverythingUnder(root, CreatedRoot::Install);
+    // A listed folder replaced by a link to an outside folder after the installation.
+    fs::remove(root / "skins");
+    fs::create_directory_symlink(outside / "inner", root / "skins");
+    items.push_back({false, CreatedRoot::Install, "skins/keep2.txt"});
 
-    EXPECT_EQ(RemoveFolderTree(Root(), host_), TreeEnd::Removed);
-    EXPECT_EQ(host_.lines, (std::vector<std::string>{
-                               "del : " + Root() + "/dangling",
-                               "del : " + Root() + "/file-link",
-                               "del : " + Root() + "/folder-link",
-                               "*** rmdir : " + Root(),
-                           }));
-    EXPECT_FALSE(fs::exists(root));
+    EXPECT_EQ(Remove(items), TreeEnd::Stays);
+    EXPECT_EQ(host_.lines,
+              (std::vector<std::string>{
+                  "*** kept : " + Root() + "/skins (a symbolic link, not the installed folder)",
+                  "del : " + Root() + "/dangling",
+                  "del : " + Root() + "/file-link",
+                  "del : " + Root() + "/folder-link",
+                  "*** kept : " + Root() + " (not empty)",
+              }));
+    EXPECT_EQ(FolderNames(root), std::vector<std::string>{"skins"});
     EXPECT_EQ(FolderNames(outside), (std::vector<std::string>{"inner", "keep.txt"}));
     EXPECT_EQ(FolderNames(outside / "inner"), std::vector<std::string>{"keep2.txt"});
     // The link target's mode was not touched.
     EXPECT_EQ(fs::status(outside / "keep.txt").permissions(), fs::perms::owner_read);
 }
 
-TEST_F(RemoveFolderTreeTest, FileThatCannotBeDeletedEndsItsFolderAndIsPassedOver) {
+TEST_F(RemoveCreatedItemsTest, FileThatCannotBeDeletedIsReportedAndTheRestGoes) {
     const fs::path root = Root();
     fs::create_directories(root / "skins");
     WriteFile(root / "skins/a.osk", "a");
@@ -95,30 +156,39 @@ TEST_F(RemoveFolderTreeTest, FileThatCannotBeDeletedEndsItsFolderAndIsPassedOver
         }
     };
 
-    EXPECT_EQ(RemoveFolderTree(Root(), host_), TreeEnd::Failed);
+    EXPECT_EQ(RemoveEverything(), TreeEnd::Stays);
     EXPECT_EQ(host_.lines, (std::vector<std::string>{
                                "del : " + Root() + "/skins/a.osk",
                                "*** left : " + Root() + "/skins/a.osk (Is a directory)",
+                               "del : " + Root() + "/skins/b.osk",
+                               "*** kept : " + Root() + "/skins (not empty)",
                                "del : " + Root() + "/Ostrel",
-                               "*** rmdir : " + Root(),
-                               "*** left : " + Root() + " (Directory not empty)",
+                               "*** kept : " + Root() + " (not empty)",
                            }));
     EXPECT_EQ(FolderNames(root), std::vector<std::string>{"skins"});
-    EXPECT_EQ(FolderNames(root / "skins"), (std::vector<std::string>{"a.osk", "b.osk"}));
+    EXPECT_EQ(FolderNames(root / "skins"), std::vector<std::string>{"a.osk"});
 }
 
-TEST_F(RemoveFolderTreeTest, MissingFolderWritesNothing) {
-    EXPECT_EQ(RemoveFolderTree(Root(), host_), TreeEnd::Absent);
-    EXPECT_TRUE(host_.lines.empty());
+TEST_F(RemoveCreatedItemsTest, DeepTreesAreWalkedWithoutRecursion) {
+    // Deeper than the folders the walk holds open: those above are opened again on the way back.
+    fs::path deepest = Root();
+    for (int i = 0; i < 300; ++i) {
+        deepest /= "d";
+    }
+    fs::create_directories(deepest);
+    WriteFile(deepest / "f", "f");
+    EXPECT_EQ(RemoveEverything(), TreeEnd::Removed);
+    EXPECT_FALSE(fs::exists(Root()));
+    EXPECT_EQ(host_.lines.size(), 302u);
 }
 
-TEST_F(RemoveFolderTreeTest, EndingTheProgramStopsAtOnce) {
+TEST_F(RemoveCreatedItemsTest, EndingTheProgramStopsAtOnce) {
     fs::create_directories(Root());
     for (const char* name : {"a", "b", "c"}) {
         WriteFile(fs::path(Root()) / name, name);
     }
     host_.endAfterTurns = 2;  // before a, after a, then ended before b
-    EXPECT_EQ(RemoveFolderTree(Root(), host_), TreeEnd::Stopped);
+    EXPECT_EQ(RemoveEverything(), TreeEnd::Stopped);
     EXPECT_EQ(host_.lines, std::vector<std::string>{"del : " + Root() + "/a"});
     EXPECT_EQ(FolderNames(Root()), (std::vector<std::string>{"b", "c"}));
 }
@@ -152,7 +222,9 @@ class SecondStageTest : public ::testing::Test {
             MakeInstallContext(source_.string(), (home_ / ".local/opt/Ostrel").string(),
                                (home_ / ".local/share/icons/hicolor/256x256/apps").string());
         EXPECT_EQ(RunInstallation(context, installHost, registrar), InstallOutcome::Complete);
-        return fs::path(context.InstallPath) / "uninstall.dat";
+        const fs::path list = fs::path(context.InstallPath) / "uninstall.dat";
+        RecordCreatedItemsIfMissing(list);
+        return list;
     }
 
     TempFolder temp_;
@@ -280,9 +352,11 @@ TEST_F(SecondStageTest, ListNamingAFolderInstallDidNotMakeDeletesNothing) {
             expected.push_back(c.groupRefusal);
         }
         expected.push_back(" ");
-        if (!c.folderRefusal.empty()) {
-            expected.push_back(c.folderRefusal);
-        }
+        // These lists record no created items: a folder that passes the checks is refused all
+        // the same.
+        expected.push_back(c.folderRefusal.empty() ? "*** refused : " + instText + " (" +
+                                                         std::string(kNoRecordReason) + ")"
+                                                   : c.folderRefusal);
         expected.push_back(" ");
         expected.push_back("----- " + product + " has not been completely uninstalled. -----");
         EXPECT_EQ(host_.lines, expected);
@@ -356,10 +430,15 @@ TEST_F(SecondStageTest, ReadOnlyFoldersGoAndWhatStaysIsReportedAsIncomplete) {
     const RemovalOutcome outcome = RunSecondStage(again, protected_, host_);
     EXPECT_TRUE(outcome.Incomplete);
     EXPECT_FALSE(outcome.Refused);
+    EXPECT_EQ(ExitStatusOf(outcome), kPartlyRemovedStatus);
     ASSERT_GE(host_.lines.size(), 3u);
-    EXPECT_EQ(host_.lines.back(), "----- Ostrel has not been completely uninstalled. -----");
+    EXPECT_EQ(host_.lines.back(), "----- Ostrel has not been completely uninstalled: " +
+                                      folder.string() + " stays. -----");
     EXPECT_EQ(host_.lines[host_.lines.size() - 3],
-              "*** left : " + folder.string() + " (Directory not empty)");
+              "*** kept : " + folder.string() + " (not empty)");
+    EXPECT_NE(std::find(host_.lines.begin(), host_.lines.end(),
+                        "*** left : " + folder.string() + "/skins/blue.bmp (Is a directory)"),
+              host_.lines.end());
     EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"skins"});
 }
 
@@ -383,9 +462,10 @@ TEST_F(SecondStageTest, ProductNameThatIsNotAPlainNameIsRefused) {
 TEST_F(SecondStageTest, MenuFolderThatDoesNotExistWritesNoLine) {
     const fs::path inst = temp_.path() / "inst";
     fs::create_directories(inst);
-    WriteFile(inst / "uninstall.dat",
-              "Ostrel\r\n" + inst.string() + "\r\n" + (home_ / "Desktop").string() + "\r\n" +
-                  (home_ / ".local/share/applications/Ostrel").string() + "\r\n");
+    WriteFile(inst / "uninstall.dat", "Ostrel\r\n" + inst.string() + "\r\n" +
+                                          (home_ / "Desktop").string() + "\r\n" +
+                                          (home_ / ".local/share/applications/Ostrel").string() +
+                                          "\r\n\r\nfolder install .\r\nfolder group .\r\n");
     const RemovalOutcome outcome = RunSecondStage(inst / "uninstall.dat", protected_, host_);
     EXPECT_TRUE(outcome.Ran);
     EXPECT_FALSE(outcome.Refused || outcome.Incomplete);
@@ -394,6 +474,89 @@ TEST_F(SecondStageTest, MenuFolderThatDoesNotExistWritesNoLine) {
                                         "del : " + inst.string() + "/uninstall.dat",
                                         "*** rmdir : " + inst.string(), " ",
                                         "----- Ostrel has been uninstalled. -----"}));
+}
+
+TEST_F(SecondStageTest, WhatTheInstallationDidNotMakeIsKeptAndTheClosingLineSaysWhere) {
+    const fs::path list = InstallProduct(ShortcutChoices{true, true, true});
+    const fs::path folder = list.parent_path();
+    const std::string group = (home_ / ".local/share/applications/Ostrel").string();
+    // The calculator's own files beside it go; the user's and other programs' files stay.
+    WriteFile(folder / "ostrel.ini", "[Settings]\n");
+    WriteFile(folder / ".ostrel.ini.Ab12Cd", "half written");
+    WriteFile(folder / ".ostrel.ini.notours", "someone else's");
+    WriteFile(folder / "skins/mine.osk", "my own skin");
+    WriteFile(group + "/mine.desktop", "[Desktop Entry]\n");
+
+    const RemovalOutcome outcome = RunSecondStage(list, protected_, host_);
+    EXPECT_EQ(ExitStatusOf(outcome), kPartlyRemovedStatus);
+    EXPECT_EQ(outcome.Staying, (std::vector<std::string>{group, folder.string()}));
+    for (const std::string& line : {
+             "del : " + folder.string() + "/ostrel.ini",
+             "del : " + folder.string() + "/.ostrel.ini.Ab12Cd",
+             "*** kept : " + folder.string() + "/.ostrel.ini.notours (not installed)",
+             "*** kept : " + folder.string() + "/skins/mine.osk (not installed)",
+             "*** kept : " + group + "/mine.desktop (not installed)",
+         }) {
+        EXPECT_NE(std::find(host_.lines.begin(), host_.lines.end(), line), host_.lines.end())
+            << line;
+    }
+    EXPECT_EQ(host_.lines.back(), "----- Ostrel has not been completely uninstalled: " + group +
+                                      ", " + folder.string() + " stay. -----");
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{".ostrel.ini.notours", "skins"}));
+    EXPECT_EQ(FolderNames(folder / "skins"), std::vector<std::string>{"mine.osk"});
+    EXPECT_EQ(FolderNames(group), std::vector<std::string>{"mine.desktop"});
+    EXPECT_FALSE(fs::exists(home_ / "Desktop/Ostrel.desktop"));
+}
+
+TEST_F(SecondStageTest, AMenuFolderThatWasThereAndAnotherInstallationsEntriesStay) {
+    const std::string group = (home_ / ".local/share/applications/Ostrel").string();
+    const fs::path list = InstallProduct(ShortcutChoices{true, false, true});
+    // The menu folder was the user's, with their own entry in it, before the installation.
+    WriteFile(group + "/mine.desktop", "[Desktop Entry]\n");
+    const UninstallListParse read = ReadUninstallList(list);
+    ASSERT_TRUE(read.List);
+    UninstallList fixed = *read.List;
+    std::erase_if(fixed.Created, [](const CreatedItem& item) {
+        return item.Root == CreatedRoot::ProgramGroup && item.RelativePath == ".";
+    });
+    fs::remove(list);
+    WriteFile(list, FormatUninstallList(fixed));
+    // A second installation elsewhere made the entries start its own program since.
+    const std::string other = (home_ / "Other/Ostrel").string();
+    std::string entry = ReadFile(group + "/Ostrel.desktop");
+    for (std::size_t at; (at = entry.find(list.parent_path().string())) != std::string::npos;) {
+        entry.replace(at, list.parent_path().string().size(), other);
+    }
+    fs::remove(group + "/Ostrel.desktop");
+    WriteFile(group + "/Ostrel.desktop", entry);
+
+    const RemovalOutcome outcome = RunSecondStage(list, protected_, host_);
+    EXPECT_EQ(ExitStatusOf(outcome), kPartlyRemovedStatus);
+    EXPECT_NE(
+        std::find(host_.lines.begin(), host_.lines.end(),
+                  "*** kept : " + group + "/Ostrel.desktop (does not start this installation)"),
+        host_.lines.end());
+    EXPECT_EQ(FolderNames(group), (std::vector<std::string>{"Ostrel.desktop", "mine.desktop"}));
+    EXPECT_EQ(ReadFile(group + "/Ostrel.desktop"), entry);
+    EXPECT_FALSE(fs::exists(list.parent_path()));
+}
+
+TEST_F(SecondStageTest, AListThatRecordsNoCreatedItemsRemovesNothing) {
+    const fs::path list = InstallProduct(ShortcutChoices{true, true, true});
+    const UninstallListParse read = ReadUninstallList(list);
+    ASSERT_TRUE(read.List);
+    UninstallList older = *read.List;
+    older.Created.clear();
+    fs::remove(list);
+    WriteFile(list, FormatUninstallList(older));
+
+    const RemovalOutcome outcome = RunSecondStage(list, protected_, host_);
+    EXPECT_EQ(ExitStatusOf(outcome), kNothingRemovedStatus);
+    EXPECT_EQ(host_.lines[host_.lines.size() - 3], "*** refused : " + list.parent_path().string() +
+                                                       " (" + std::string(kNoRecordReason) + ")");
+    EXPECT_TRUE(fs::exists(list));
+    EXPECT_TRUE(fs::exists(home_ / "Desktop/Ostrel.desktop"));
+    EXPECT_TRUE(fs::exists(home_ / ".local/share/applications/Ostrel/Ostrel.desktop"));
 }
 
 }  // namespace

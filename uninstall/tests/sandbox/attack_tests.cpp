@@ -1,7 +1,6 @@
-// Install and Uninstall attacked as an intruder or a careless user would, for real: run only by
-// run_in_sandbox.sh, as an unprivileged user in a private mount namespace where nothing but the
-// sandbox folder can be written. Every case checks that the files outside what the installation
-// made are byte for byte as they were, and how the programs ended.
+// Install and Uninstall attacked as an intruder or a careless user would, for real (see
+// attack_fixture.h). Every case checks that the files outside what the installation made are
+// byte for byte as they were, and how the programs ended.
 
 #include <gtest/gtest.h>
 
@@ -22,172 +21,14 @@
 #include <thread>
 #include <vector>
 
+#include "attack_fixture.h"
+#include "created_items_for_tests.h"
 #include "install_test_support.h"
 
 namespace fs = std::filesystem;
 using namespace ostrel::testing;
 
 namespace {
-
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-struct ProgramRun {
-    int status = -1;  // exit status; -1 when killed or not run
-    std::string out, err;
-    long maxRssKiB = 0;
-    double seconds = 0;
-};
-
-// Everything under a folder, links not followed: kind, mode, and content or link target.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> entries;
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(folder, error))) {
-        return entries;
-    }
-    const auto describe = [&](const fs::path& path) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0) {
-            return std::string("?");
-        }
-        const std::string mode = std::to_string(info.st_mode);
-        if (S_ISLNK(info.st_mode)) {
-            return "link " + fs::read_symlink(path, error).string();
-        }
-        if (S_ISREG(info.st_mode)) {
-            return "file " + mode + " " + ReadFile(path);
-        }
-        return "other " + mode;
-    };
-    entries["."] = describe(folder);
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        entries[fs::relative(it->path(), folder).string()] = describe(it->path());
-    }
-    return entries;
-}
-
-class AttackTest : public ::testing::Test {
-  public:
-    void SetUp() override {
-        root_ = Env("OSTREL_SANDBOX_ROOT");
-        if (root_.empty() || ::geteuid() == 0) {
-            GTEST_FAIL() << "run only through run_in_sandbox.sh, never against real files";
-        }
-    }
-
-    // A fresh home, payload and outside folder for one case.
-    void Prepare() {
-        static int caseNumber = 0;
-        base_ = root_ / "cases" / std::to_string(++caseNumber);
-        home_ = base_ / "home";
-        payload_ = base_ / "medium";
-        outside_ = base_ / "outside";
-        for (const fs::path& folder :
-             {home_ / "Desktop", home_ / ".local/share/applications", home_ / ".config/autostart",
-              payload_, outside_ / "docs", base_ / "run"}) {
-            fs::create_directories(folder);
-        }
-        fs::permissions(base_ / "run", fs::perms::owner_all, fs::perm_options::replace);
-        for (const char* name :
-             {"Ostr0.dat", "Ostr1.dat", "Ostrel.pdf", "ostrel.png", "blue.os0", "blue.bm0"}) {
-            WriteFile(payload_ / name, std::string("payload ") + name);
-        }
-        fs::copy_file(Env("OSTREL_INSTALL_PROGRAM"), payload_ / "Install");
-        fs::copy_file(Env("OSTREL_UNINSTALL_PROGRAM"), payload_ / "uninst.dat");
-        // The user's own files, which no case may change.
-        WriteFile(outside_ / "docs/thesis.odt", "years of work");
-        WriteFile(home_ / "Desktop/notes.txt", "mine");
-        WriteFile(home_ / ".local/share/applications/other.desktop", "[Desktop Entry]\n");
-        WriteFile(home_ / ".config/autostart/other.desktop", "[Desktop Entry]\n");
-        WriteFile(home_ / ".config/settings.ini", "a=1");
-    }
-
-    ProgramRun Run(const fs::path& program, const std::vector<std::string>& arguments) {
-        std::vector<std::string> storage{program.string()};
-        storage.insert(storage.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv = ArgumentPointers(storage);
-        const fs::path out = base_ / "stdout", err = base_ / "stderr";
-        const auto start = std::chrono::steady_clock::now();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::setenv("HOME", home_.c_str(), 1);
-            ::setenv("XDG_DATA_HOME", (home_ / ".local/share").c_str(), 1);
-            ::setenv("XDG_CONFIG_HOME", (home_ / ".config").c_str(), 1);
-            ::setenv("XDG_RUNTIME_DIR", (base_ / "run").c_str(), 1);
-            ::setenv("TMPDIR", (base_ / "run").c_str(), 1);
-            ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-            ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-            if (::chdir(payload_.c_str()) == 0) {
-                ::execv(argv[0], argv.data());
-            }
-            ::_exit(127);
-        }
-        ProgramRun run;
-        int status = 0;
-        rusage usage{};
-        // "Within seconds": a run that takes longer is ended and fails the case.
-        while (::wait4(child, &status, WNOHANG, &usage) == 0) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {
-                ::kill(child, SIGKILL);
-                ::wait4(child, &status, 0, &usage);
-                ADD_FAILURE() << program << " ran for more than 30 s";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.maxRssKiB = usage.ru_maxrss;
-        run.seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
-        return run;
-    }
-
-    ProgramRun Install(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "--silent");
-        return Run(payload_ / "Install", arguments);
-    }
-
-    // The installed removal program, started as the menu entry starts it: both stages.
-    ProgramRun Uninstall(const fs::path& folder) { return Run(folder / "Uninstall", {"--silent"}); }
-
-    static void WriteList(const fs::path& file, const std::vector<std::string>& lines) {
-        std::string text;
-        for (const std::string& line : lines) {
-            text += line + "\r\n";
-        }
-        fs::remove(file);
-        WriteFile(file, text);
-    }
-
-    static std::string LastLine(const std::string& out) {
-        std::vector<std::string> lines;
-        std::string line;
-        for (char c : out) {
-            if (c == '\n') {
-                lines.push_back(line);
-                line.clear();
-            } else if (c != '\r') {
-                line += c;
-            }
-        }
-        return lines.empty() ? "" : lines.back();
-    }
-
-    fs::path Apps() const { return home_ / ".local/share/applications"; }
-    fs::path Default() const { return home_ / ".local/opt/Ostrel"; }
-
-    fs::path root_, base_, home_, payload_, outside_;
-};
-using AttackTable = AttackTest;
-
-constexpr const char* kUninstalled = "----- Ostrel has been uninstalled. -----";
-constexpr const char* kIncomplete = "----- Ostrel has not been completely uninstalled. -----";
 
 struct Attack {
     std::string fault;
@@ -206,6 +47,7 @@ void ExpectInstalled(AttackTable& t, const std::vector<std::string>& arguments,
     const ProgramRun install = t.Install(arguments);
     ASSERT_EQ(install.status, 0) << install.out << install.err;
     ASSERT_TRUE(fs::is_regular_file(folder / "uninstall.dat"));
+    RecordCreatedItemsIfMissing(folder / "uninstall.dat");
 }
 
 void ExpectRefusedRemoval(AttackTable& t, const fs::path& folder, const std::string& refusal) {
@@ -216,18 +58,24 @@ void ExpectRefusedRemoval(AttackTable& t, const fs::path& folder, const std::str
     EXPECT_EQ(removal.out.find(kUninstalled), std::string::npos) << removal.out;
 }
 
-// Installs into a folder the sandbox prepared, removes, and expects the given leftover lines.
-void ExpectIncompleteRemoval(AttackTable& t, const fs::path& folder,
-                             const std::vector<std::string>& leftLines) {
+// Installs into a folder the sandbox prepared, as if the installation had made the folder and
+// the sandbox's subfolder in it, removes, and expects the given leftover line.
+void ExpectIncompleteRemoval(AttackTable& t, const fs::path& folder, const std::string& subfolder,
+                             const std::string& leftLine) {
     ExpectInstalled(t, {"--force", "--path", folder.string()}, folder);
+    AddCreatedItems(folder / "uninstall.dat",
+                    {{true, ostrel::CreatedRoot::Install, "."},
+                     {true, ostrel::CreatedRoot::Install, subfolder},
+                     {false, ostrel::CreatedRoot::Install, subfolder + "/keep"}});
     const ProgramRun removal = t.Uninstall(folder);
-    EXPECT_EQ(removal.status, 1) << removal.out << removal.err;
-    for (const std::string& line : leftLines) {
-        EXPECT_NE(removal.out.find("*** left : " + folder.string() + line), std::string::npos)
-            << line << "\n"
-            << removal.out;
-    }
-    EXPECT_EQ(t.LastLine(removal.out), kIncomplete);
+    EXPECT_EQ(removal.status, 2) << removal.out << removal.err;
+    EXPECT_NE(removal.out.find("*** left : " + folder.string() + leftLine), std::string::npos)
+        << leftLine << "\n"
+        << removal.out;
+    EXPECT_NE(removal.out.find("*** kept : " + folder.string() + " (not empty)"), std::string::npos)
+        << removal.out;
+    EXPECT_EQ(t.LastLine(removal.out), "----- Ostrel has not been completely uninstalled: " +
+                                           folder.string() + " stays. -----");
 }
 
 const std::vector<Attack>& Attacks() {
@@ -308,6 +156,7 @@ const std::vector<Attack>& Attacks() {
              const ProgramRun install = t.Install({"--force"});
              EXPECT_EQ(install.status, 0) << install.out << install.err;
              EXPECT_EQ(ReadFile(t.Default() / "Ostrel.pdf"), "payload Ostrel.pdf");
+             RecordCreatedItemsIfMissing(t.Default() / "uninstall.dat");
              const ProgramRun removal = t.Uninstall(t.Default());
              EXPECT_EQ(removal.status, 0) << removal.out << removal.err;
              EXPECT_FALSE(fs::exists(t.Default()));
@@ -360,23 +209,22 @@ const std::vector<Attack>& Attacks() {
              return std::vector<fs::path>{t.root_ / "prepared/root/Ostrel/locked"};
          },
          [](AttackTable& t) {
-             ExpectIncompleteRemoval(
-                 t, t.root_ / "prepared/root/Ostrel",
-                 {"/locked/keep (Permission denied)", " (Directory not empty)"});
+             ExpectIncompleteRemoval(t, t.root_ / "prepared/root/Ostrel", "locked",
+                                     "/locked/keep (Permission denied)");
          }},
         {"8: another file system mounted inside the installation folder",
          [](AttackTable& t) {
              return std::vector<fs::path>{t.root_ / "prepared/tmpfs/Ostrel/data"};
          },
          [](AttackTable& t) {
-             ExpectIncompleteRemoval(t, t.root_ / "prepared/tmpfs/Ostrel",
-                                     {"/data (another file system is mounted there)"});
+             ExpectIncompleteRemoval(t, t.root_ / "prepared/tmpfs/Ostrel", "data",
+                                     "/data (another file system is mounted there)");
          }},
         {"8: a bind mount inside the installation folder",
          [](AttackTable& t) { return std::vector<fs::path>{t.root_ / "prepared/bind-source"}; },
          [](AttackTable& t) {
-             ExpectIncompleteRemoval(t, t.root_ / "prepared/bind/Ostrel",
-                                     {"/data (another file system is mounted there)"});
+             ExpectIncompleteRemoval(t, t.root_ / "prepared/bind/Ostrel", "data",
+                                     "/data (another file system is mounted there)");
          }},
         {"9: a list file of 200 MB", [](AttackTable&) { return std::vector<fs::path>{}; },
          [](AttackTable& t) {
@@ -423,7 +271,8 @@ const std::vector<Attack>& Attacks() {
                          {"Ostrel", (t.base_ / "inst/A").string(), (t.base_ / "victim").string(),
                           (t.home_ / "Desktop").string(), (t.Apps() / "Ostrel").string(),
                           (t.home_ / ".config/autostart").string()});
-             ExpectRefusedRemoval(t, broken, "(not the folder of this uninstall.dat)");
+             // Its sixth line is no created item: the list is refused as damaged.
+             ExpectRefusedRemoval(t, broken, "line 6 is not an installed item");
          }},
     };
     return attacks;

@@ -39,6 +39,13 @@ chown -R "$nobody:$nobody" "$root"
 mkdir -p "$root/prepared/root/Ostrel/locked"
 echo "root's file" >"$root/prepared/root/Ostrel/locked/keep"
 chown "$nobody:$nobody" "$root/prepared/root" "$root/prepared/root/Ostrel"
+# Temporary folders that must not hold the removal's temporary copy: one on a file system
+# mounted noexec, and one that another user owns and everyone may write in.
+mkdir -p "$root/prepared/noexec" "$root/prepared/foreign-run"
+mount -t tmpfs -o "size=32m,noexec,mode=0700,uid=$nobody,gid=$nobody" ostrel-noexec \
+    "$root/prepared/noexec"
+chown 4321:4321 "$root/prepared/foreign-run"
+chmod 0777 "$root/prepared/foreign-run"
 cd "$root"
 exec setpriv --reuid="$nobody" --regid="$nobody" --clear-groups --inh-caps=-all --no-new-privs \
     env -i PATH=/usr/bin:/bin LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
