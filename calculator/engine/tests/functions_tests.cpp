@@ -231,7 +231,7 @@ TEST_F(FunctionsTest, BitwiseResults) {
         fresh.Type(c.keys);
         EXPECT_EQ(fresh.calc.Stack().GetTop().Value, c.value) << c.keys;
         EXPECT_EQ(fresh.calc.Stack().GetTop().Kind, c.kind) << c.keys;
-        EXPECT_EQ(fresh.Stack().GetTop().Text, c.text) << c.keys;
+        EXPECT_EQ(fresh.calc.Stack().GetTop().Text, c.text) << c.keys;
     }
 }
 
