@@ -9,6 +9,7 @@
 #include "common/key_value_file.h"
 #include "common/leading_number.h"
 #include "common/text_file.h"
+#include "test_folder.h"
 
 namespace fs = std::filesystem;
 using namespace ostrel;
@@ -39,22 +40,13 @@ TEST(LeadingNumber, RoundsHalvesToEvenAndClampsTo16Bits) {
 
 class TempFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("ostrel-common-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+    static void WriteRaw(const fs::path& path, const std::string& bytes) {
+        TestFolder::WriteRaw(path, bytes);
     }
-    void TearDown() override { fs::remove_all(folder_); }
-    void WriteRaw(const fs::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    std::string ReadRaw(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    fs::path folder_;
+    static std::string ReadRaw(const fs::path& path) { return TestFolder::ReadRaw(path); }
+
+    TestFolder testFolder_{"ostrel-common"};
+    const fs::path folder_ = testFolder_.Path();
 };
 
 TEST(TextLines, SplitAtCrLfLfAndLoneCr) {

@@ -13,6 +13,7 @@
 #include "common/save_own_file.h"
 #include "common/stale_temporaries.h"
 #include "common/text_file.h"
+#include "test_folder.h"
 
 namespace fs = std::filesystem;
 using namespace ostrel;
@@ -21,27 +22,17 @@ namespace {
 
 class OwnFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("ostrel-own-file-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
     static void WriteRaw(const fs::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
+        TestFolder::WriteRaw(path, bytes);
     }
-    static std::string ReadRaw(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    static std::string ReadRaw(const fs::path& path) { return TestFolder::ReadRaw(path); }
     static mode_t ModeOf(const fs::path& path) {
         struct stat info {};
         EXPECT_EQ(::stat(path.c_str(), &info), 0);
         return info.st_mode & 07777;
     }
-    fs::path folder_;
+    TestFolder testFolder_{"ostrel-own-file"};
+    const fs::path folder_ = testFolder_.Path();
 };
 
 TEST_F(OwnFileTest, ReadingSkipsAByteOrderMarkAndRefusesWhatIsNotTheProgramsText) {

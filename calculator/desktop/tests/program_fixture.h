@@ -16,7 +16,7 @@
 #include "app/ostrel_application.h"
 #include "app/ostrel_program.h"
 #include "common/text_file.h"
-#include "tests/test_folder.h"
+#include "test_folder.h"
 
 namespace ostrel::desktop {
 
@@ -24,10 +24,7 @@ namespace ostrel::desktop {
 // a "skins" folder, without a tray icon. Quitting is recorded instead of ending the tests.
 class ProgramTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.IsValid());
-        QDir(folder_.Path()).mkpath(QStringLiteral("skins"));
-    }
+    void SetUp() override { QDir(ProgramFolder()).mkpath(QStringLiteral("skins")); }
 
     void TearDown() override {
         App()->SetKeyHook(nullptr);
@@ -36,9 +33,9 @@ class ProgramTest : public ::testing::Test {
 
     static OstrelApplication* App() { return static_cast<OstrelApplication*>(qApp); }
 
-    QString ProgramFolder() const { return folder_.Path(); }
-    QString SkinsFolder() const { return folder_.FilePath(QStringLiteral("skins")); }
-    QString SettingsPath() const { return folder_.FilePath(QStringLiteral("ostrel.ini")); }
+    QString ProgramFolder() const { return QString::fromStdString(folder_.Path().string()); }
+    QString SkinsFolder() const { return QString::fromStdString(folder_.FilePath("skins")); }
+    QString SettingsPath() const { return QString::fromStdString(folder_.FilePath("ostrel.ini")); }
 
     void WriteLines(const QString& path, const std::vector<std::string>& lines) {
         ASSERT_TRUE(WriteTextLinesCrLf(path.toStdString(), lines));
@@ -65,7 +62,7 @@ class ProgramTest : public ::testing::Test {
     void StartProgram() {
         OstrelProgram::Options options;
         options.ProgramFolder = ProgramFolder();
-        options.UserSettingsFolder = folder_.FilePath(QStringLiteral("user"));
+        options.UserSettingsFolder = QString::fromStdString(folder_.FilePath("user"));
         options.UseTray = false;
         if (!useMessageBox_) {
             options.ConfirmQuit = [this] {
@@ -106,7 +103,7 @@ class ProgramTest : public ::testing::Test {
         QTest::keyClick(target, key, modifiers);
     }
 
-    TestFolder folder_;
+    TestFolder folder_{"ostrel-program"};
     std::unique_ptr<OstrelProgram> program_;
     bool useMessageBox_ = false;
     bool finishStart_ = true;

@@ -8,7 +8,7 @@
 #include "app/ostrel_program.h"
 #include "common/text_file.h"
 #include "settings/settings_location.h"
-#include "tests/test_folder.h"
+#include "test_folder.h"
 #include "windows/main_window.h"
 
 namespace ostrel::desktop {
@@ -33,7 +33,7 @@ TEST(ReadOnlyProgramFolderTest, SettingsAreReadBesideTheProgramAndWrittenInTheUs
     ASSERT_FALSE(shippedBefore.isEmpty());
 
     const TestFolder home;
-    const QString userFolder = home.FilePath(QStringLiteral("Ostrel"));
+    const QString userFolder = QString::fromStdString(home.FilePath("Ostrel"));
     const QString userFile = QDir(userFolder).filePath(QStringLiteral("ostrel.ini"));
     const SettingsLocation location = FindSettingsLocation(programFolder, userFolder);
     EXPECT_EQ(location.ReadPath, shipped);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/single_instance.h"
-#include "tests/test_folder.h"
+#include "test_folder.h"
 
 namespace ostrel::desktop {
 namespace {
@@ -27,7 +27,7 @@ int OpenDescriptors() {
 
 TEST(SingleInstanceTest, ASecondStartAsksTheRunningOneToShow) {
     const TestFolder folder;
-    const QString path = folder.FilePath("calc");
+    const QString path = QString::fromStdString(folder.FilePath("calc"));
     SingleInstance first(path);
     ASSERT_EQ(first.ClaimOrShowRunning(), Claim::Claimed);
     QSignalSpy shown(&first, &SingleInstance::showRequested);
@@ -39,7 +39,7 @@ TEST(SingleInstanceTest, ASecondStartAsksTheRunningOneToShow) {
 
 TEST(SingleInstanceTest, OfManyStartsExactlyOneClaimsAndTheOthersShowIt) {
     const TestFolder folder;
-    const QString path = folder.FilePath("calc");
+    const QString path = QString::fromStdString(folder.FilePath("calc"));
     std::vector<std::unique_ptr<SingleInstance>> starts;
     int claimed = 0;
     int shownCount = 0;
@@ -62,7 +62,7 @@ TEST(SingleInstanceTest, OfManyStartsExactlyOneClaimsAndTheOthersShowIt) {
 
 TEST(SingleInstanceTest, AStartWaitsForTheWinnerThatIsNotListeningYet) {
     const TestFolder folder;
-    const QString path = folder.FilePath("calc");
+    const QString path = QString::fromStdString(folder.FilePath("calc"));
     // The lock is taken by a start that has not made its socket yet.
     const int lock = ::open(QFile::encodeName(path + ".lock").constData(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(lock, 0);
@@ -77,7 +77,7 @@ TEST(SingleInstanceTest, AStartWaitsForTheWinnerThatIsNotListeningYet) {
 
 TEST(SingleInstanceTest, ASocketLeftByACrashIsTakenOver) {
     const TestFolder folder;
-    const QString path = folder.FilePath("calc");
+    const QString path = QString::fromStdString(folder.FilePath("calc"));
     {
         // A socket file nobody listens on any more.
         const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -98,7 +98,7 @@ TEST(SingleInstanceTest, ASocketLeftByACrashIsTakenOver) {
 
 TEST(SingleInstanceTest, StartsThatShowTheRunningOneLeaveNoDescriptorOpen) {
     const TestFolder folder;
-    const QString path = folder.FilePath("calc");
+    const QString path = QString::fromStdString(folder.FilePath("calc"));
     SingleInstance running(path);
     ASSERT_EQ(running.ClaimOrShowRunning(), Claim::Claimed);
     const int before = OpenDescriptors();

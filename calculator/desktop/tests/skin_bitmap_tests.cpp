@@ -6,7 +6,7 @@
 #include <QImage>
 
 #include "skin/skin_bitmap.h"
-#include "tests/test_folder.h"
+#include "test_folder.h"
 
 namespace ostrel::desktop {
 namespace {
@@ -134,8 +134,7 @@ TEST(SkinBitmapTest, PicturesLargerThanTheBiggestSkinAreRefused) {
 
 TEST(SkinBitmapTest, FilesAreReadWholeAndWithinTheBound) {
     const TestFolder folder;
-    ASSERT_TRUE(folder.IsValid());
-    const QDir dir(folder.Path());
+    const QDir dir(QString::fromStdString(folder.Path().string()));
     QFile good(dir.filePath("good.bmp"));
     ASSERT_TRUE(good.open(QIODevice::WriteOnly));
     good.write(Encode(Filled({12, 9}, QImage::Format_RGB888), "BMP"));
@@ -151,7 +150,7 @@ TEST(SkinBitmapTest, FilesAreReadWholeAndWithinTheBound) {
     EXPECT_FALSE(ReadSkinBitmap(huge.fileName()));
 
     EXPECT_FALSE(ReadSkinBitmap(dir.filePath("missing.bmp")));
-    EXPECT_FALSE(ReadSkinBitmap(folder.Path()));
+    EXPECT_FALSE(ReadSkinBitmap(dir.path()));
 }
 
 }  // namespace

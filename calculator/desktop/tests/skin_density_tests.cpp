@@ -8,7 +8,7 @@
 #include "skin/skin_density.h"
 #include "skin/skin_renderer.h"
 #include "skin/window_region.h"
-#include "tests/test_folder.h"
+#include "test_folder.h"
 
 namespace ostrel::desktop {
 namespace {
@@ -85,9 +85,8 @@ TEST(SkinDensityTest, TheDoubleFormIsChosenOnlyOnDenseScreensAndAtTwiceTheSize) 
 
 TEST(SkinDensityTest, ADoubleFormThatCannotBeReadWholeLeavesThePlainPicture) {
     const TestFolder folder;
-    ASSERT_TRUE(folder.IsValid());
-    const QString plainPath = folder.FilePath(QStringLiteral("skin.bmp"));
-    const QString doublePath = folder.FilePath(QStringLiteral("skin@2x.bmp"));
+    const QString plainPath = QString::fromStdString(folder.FilePath("skin.bmp"));
+    const QString doublePath = QString::fromStdString(folder.FilePath("skin@2x.bmp"));
     ASSERT_TRUE(PlainSkin().save(plainPath, "BMP"));
 
     auto ratioOfRead = [&](qreal screen) {
