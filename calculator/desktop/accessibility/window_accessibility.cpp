@@ -39,7 +39,7 @@ void DescribeFunctionsWindow(FunctionsWindow& window) {
         help->setTabChangesFocus(true);
     }
 
-    const QWidget* order[] = {
+    QWidget* const order[] = {
         window.List(),
         window.Tabs(),
         window.SkinList(),
@@ -61,7 +61,7 @@ void DescribeFunctionsWindow(FunctionsWindow& window) {
         window.HelpButton(),
     };
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-        QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+        QWidget::setTabOrder(order[i], order[i + 1]);
     }
 }
 
