@@ -49,8 +49,6 @@ class OstrelProgram : public QObject {
 
     // The whole start-up, ending with the calculator shown or hidden in the tray.
     void Start();
-    // The windows and the tray icon made right after the calculator is first shown.
-    void FinishStart();
     bool StartFinished() const { return startFinished_; }
 
     void ShowAllWindows();
@@ -62,11 +60,9 @@ class OstrelProgram : public QObject {
 
     // Opens the angle picker on the angle unit in use, or closes it.
     void ToggleAnglePicker();
-    // The pickers' choices: a row of the decimal picker (15 - row places) or of the angle picker.
+    // A row of the decimal picker chosen: 15 - row decimal places.
     void ChooseDecimalPlaces(int row);
-    void ChooseAngleMode(int row);
-    // The skin buttons of the Functions and Settings window.
-    void ChangeSkin();
+    // The "Default skin" button of the Functions and Settings window.
     void SetDefaultSkin();
 
     // A key pressed in one of the three key-taking windows; returns false for other windows.
@@ -82,7 +78,13 @@ class OstrelProgram : public QObject {
     QMenu* TrayMenu() const;
 
   private:
+    // The windows and the tray icon made right after the calculator is first shown.
+    void FinishStart();
     void EndProgram(bool userQuits);
+    // A row of the angle picker chosen: radians, then degrees.
+    void ChooseAngleMode(int row);
+    // The "Change skin" button: the skin selected in the list.
+    void ChangeSkin();
     void BuildTray();
     void WireMainWindow();
     void PrepareFunctionsWindow(FunctionsWindow* window);
