@@ -358,9 +358,9 @@ TEST_F(ProgramTest, KeysOfAllThreeWindowsReachTheCalculator) {
     Type(program_->LargeStack(), "&ff");
     Key(program_->LargeStack(), Qt::Key_Return);
     EXPECT_EQ(program_->Calculator().Stack().Count(), 2);
-    EXPECT_EQ(program_->LargeStack()->List()->count(), 2);
-    EXPECT_TRUE(program_->LargeStack()->List()->item(1)->text().contains(QStringLiteral("&FF")));
-    EXPECT_FALSE(program_->LargeStack()->List()->item(1)->text().contains(QStringLiteral("&&")));
+    EXPECT_EQ(program_->LargeStack()->List()->Count(), 2);
+    EXPECT_TRUE(program_->LargeStack()->List()->RowText(1).contains(QStringLiteral("&FF")));
+    EXPECT_FALSE(program_->LargeStack()->List()->RowText(1).contains(QStringLiteral("&&")));
     EXPECT_TRUE(Text(program_->Main()->StackZone()).endsWith(QStringLiteral("&FF")));
 }
 
@@ -451,22 +451,22 @@ TEST_F(ProgramTest, DoubleClickBringsARowToPlaceOne) {
         Key(program_->Main(), Qt::Key_Return);
     }
     program_->ToggleLargeStackWindow();
-    QListWidget* list = program_->LargeStack()->List();
-    ASSERT_EQ(list->count(), 4);
-    EXPECT_EQ(list->currentRow(), 3);
-    const QRect first = list->visualItemRect(list->item(0));
+    LargeStackList* list = program_->LargeStack()->List();
+    ASSERT_EQ(list->Count(), 4);
+    EXPECT_EQ(list->CurrentRow(), 3);
+    const QRect first = list->RowRect(0);
     RealDoubleClick(list->viewport(), first.center());
     const engine::CalcStack& stack = program_->Calculator().Stack();
     EXPECT_EQ(stack.GetItem(4).Value, 10.0);
     EXPECT_EQ(stack.GetItem(3).Value, 40.0);
     EXPECT_EQ(stack.GetItem(2).Value, 30.0);
     EXPECT_EQ(stack.GetItem(1).Value, 20.0);
-    EXPECT_EQ(list->currentRow(), 3);
+    EXPECT_EQ(list->CurrentRow(), 3);
 
-    const QRect last = list->visualItemRect(list->item(3));
+    const QRect last = list->RowRect(3);
     RealDoubleClick(list->viewport(), last.center());
     EXPECT_EQ(stack.GetItem(4).Value, 10.0);
-    EXPECT_EQ(list->currentRow(), 3);
+    EXPECT_EQ(list->CurrentRow(), 3);
 }
 
 TEST_F(ProgramTest, KeysTypedBeforeTheLargeStackWindowExistsAreListedInIt) {
@@ -477,11 +477,11 @@ TEST_F(ProgramTest, KeysTypedBeforeTheLargeStackWindowExistsAreListedInIt) {
         Key(program_->Main(), Qt::Key_Return);
     }
     Key(program_->Main(), Qt::Key_Up);  // shows the list and selects the row above place 1
-    QListWidget* list = program_->LargeStack()->List();
+    LargeStackList* list = program_->LargeStack()->List();
     EXPECT_TRUE(program_->LargeStack()->isVisible());
-    ASSERT_EQ(list->count(), 3);
-    EXPECT_EQ(list->currentRow(), 1);
-    EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("   3 :")));
+    ASSERT_EQ(list->Count(), 3);
+    EXPECT_EQ(list->CurrentRow(), 1);
+    EXPECT_TRUE(list->RowText(0).startsWith(QStringLiteral("   3 :")));
 }
 
 // ---- Pickers ----

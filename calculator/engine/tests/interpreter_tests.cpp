@@ -12,11 +12,11 @@ TEST_F(InterpreterTest, NumberThenOperatorPushesAndRuns) {
     Type("5\n12+");
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(TopValue(), 17);
-    EXPECT_EQ(port.entryZone, "+    ...addition");
+    EXPECT_EQ(port.EntryZone(), "+    ...addition");
     EXPECT_TRUE(port.entryTimerRunning);
     EXPECT_EQ(State(), EntryState::Idle);
     calc.EntryTimerTick();
-    EXPECT_EQ(port.entryZone, "");
+    EXPECT_EQ(port.EntryZone(), "");
     EXPECT_FALSE(port.entryTimerRunning);
 }
 
@@ -36,7 +36,7 @@ TEST_F(InterpreterTest, DecimalEntryForms) {
             TypeCharacter(fresh, *k);
         }
         EXPECT_EQ(fresh.InputLine(), c.line) << c.keys;
-        EXPECT_EQ(p.entryZone, c.line) << c.keys;
+        EXPECT_EQ(p.EntryZone(), c.line) << c.keys;
         TypeCharacter(fresh, '\n');
         EXPECT_EQ(fresh.Stack().GetTop().Value, c.pushed) << c.keys;
     }
@@ -129,32 +129,32 @@ TEST_F(InterpreterTest, PartialNameIsDroppedByEnter) {
 
 TEST_F(InterpreterTest, UnknownFunction) {
     Type("z");
-    EXPECT_EQ(port.entryZone, "z ...unknown function");
+    EXPECT_EQ(port.EntryZone(), "z ...unknown function");
     EXPECT_EQ(calc.InputLine(), "");
     EXPECT_EQ(State(), EntryState::Idle);
     Type("rx");
-    EXPECT_EQ(port.entryZone, "rx ...unknown function");
+    EXPECT_EQ(port.EntryZone(), "rx ...unknown function");
 }
 
 TEST_F(InterpreterTest, ErrorWordsAndTheNextKey) {
     Type("5\n0/");
-    EXPECT_EQ(port.entryZone, "DIVISION BY ZERO");
+    EXPECT_EQ(port.EntryZone(), "DIVISION BY ZERO");
     EXPECT_EQ(Count(), 1);
     Type("1");
-    EXPECT_EQ(port.entryZone, "1");
+    EXPECT_EQ(port.EntryZone(), "1");
     Type("\n0\n0/");
-    EXPECT_EQ(port.entryZone, "OVERFLOW");
+    EXPECT_EQ(port.EntryZone(), "OVERFLOW");
 }
 
 TEST_F(InterpreterTest, OverlongNumberOverflowsAndIsDropped) {
     Type("1\n");
     Type(std::string(310, '9') + "\n");
-    EXPECT_EQ(port.entryZone, "OVERFLOW");
+    EXPECT_EQ(port.EntryZone(), "OVERFLOW");
     EXPECT_EQ(calc.InputLine(), "");
     EXPECT_EQ(Count(), 1);
     // With an operator the number is not pushed and nothing runs on the item below.
     Type("2\n" + std::string(310, '9') + "+");
-    EXPECT_EQ(port.entryZone, "OVERFLOW");
+    EXPECT_EQ(port.EntryZone(), "OVERFLOW");
     EXPECT_EQ(Count(), 2);
 }
 

@@ -52,15 +52,15 @@ class CalcStack {
 
     // The five lines of the stack zone, each ending with CR LF.
     std::string StackViewText() const;
-    // The row of the large stack list for position i.
+    // The row of the large stack list for position i (1 bottom .. Count top): "nnnn :" with
+    // the place counted from the top, then the text right-aligned, 40 characters in all for
+    // the usual texts.
     std::string LargeStackRow(int i) const;
 
     DecimalFormat CurrentDecimalFormat() const;
 
   private:
     void Store(int position, ItemKind kind, double value);
-    void FillLargeStackList();
-    void BuildLargeStackRow(int i, std::string& row) const;
 
     WindowPort& port_;
     const EngineSettings& settings_;
@@ -68,7 +68,6 @@ class CalcStack {
     std::array<StackItem, kCapacity + 1> slots_{};
     std::int16_t count_ = 0;
     UndoSnapshot undo_;
-    std::string rowBuffer_;
 };
 
 }  // namespace ostrel::engine
