@@ -364,6 +364,24 @@ TEST_F(ProgramTest, KeysOfAllThreeWindowsReachTheCalculator) {
     EXPECT_TRUE(Text(program_->Main()->StackZone()).endsWith(QStringLiteral("&FF")));
 }
 
+// A line longer than any zone shows its end, so that a key costs the same however long the
+// line has grown; the value read back is the whole line.
+TEST_F(ProgramTest, LongInputLineShowsItsEnd) {
+    StartProgram();
+    Type(program_->Main(), QString(3000, QLatin1Char('0')) + QStringLiteral("12.5"));
+    const QString shown = Text(program_->Main()->EntryZone());
+    EXPECT_EQ(shown.size(), 1025);
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026)));
+    EXPECT_TRUE(shown.endsWith(QString(1020, QLatin1Char('0')) + QStringLiteral("12.5")));
+    Key(program_->Main(), Qt::Key_Backspace);
+    EXPECT_TRUE(Text(program_->Main()->EntryZone()).endsWith(QStringLiteral("0012.")));
+    Key(program_->Main(), Qt::Key_Return);
+    EXPECT_EQ(program_->Calculator().Stack().GetTop().Value, 12.0);
+    EXPECT_EQ(Text(program_->Main()->EntryZone()), QString());
+    Type(program_->Main(), QStringLiteral("12345"));
+    EXPECT_EQ(Text(program_->Main()->EntryZone()), QStringLiteral("12345"));
+}
+
 TEST_F(ProgramTest, EntryMessageGivesWayWhenTheTimerFires) {
     StartProgram();
     Type(program_->Main(), "1");

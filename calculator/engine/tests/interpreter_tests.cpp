@@ -42,6 +42,58 @@ TEST_F(InterpreterTest, DecimalEntryForms) {
     }
 }
 
+// Backspace and a typed separator keep the separator flag without searching the line; a
+// separator is refused after a pasted exponent, even once the exponent is partly erased.
+TEST_F(InterpreterTest, SeparatorFollowsBackspaceAndPastedExponents) {
+    const struct {
+        const char* clipboard;
+        const char* keys;  // "V" pastes
+        const char* line;
+        bool separator;
+    } cases[] = {
+        {"", "1.5\b\b", "1", false},
+        {"", "1.5\b\b.", "1.", true},
+        {"", "1.5\b", "1.", true},
+        {"", "12\b.3", "1.3", true},
+        {"", ".\b.", ".", true},
+        {"", "1.\b\b2.", "2.", true},
+        {"1e5", "V.", "1e5", false},
+        {"1e5", "V\b\b.", "1.", true},
+        {"1e5", "V\b.", "1e", false},
+        {"2.5e-3", "V\b\b\b", "2.5", true},
+        {"2.5e-3", "V\b\b\b\b\b.", "2.", true},
+        {"7", "V.", "7.", true},
+    };
+    for (const auto& c : cases) {
+        RecordingPort p;
+        p.clipboard = c.clipboard;
+        Calculator fresh(p, '.');
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == 'V') {
+                fresh.HandleKeyDown(key::kV, shift::kCtrl);
+            } else {
+                TypeCharacter(fresh, *k);
+            }
+        }
+        EXPECT_EQ(fresh.InputLine(), c.line) << c.clipboard << " " << c.keys;
+        EXPECT_EQ(fresh.Mode().EntryHasSeparator, c.separator) << c.clipboard << " " << c.keys;
+        EXPECT_EQ(p.EntryZone(), c.line) << c.clipboard << " " << c.keys;
+    }
+}
+
+// A line of any length is shown and read back whole; the entry zone follows every key.
+TEST_F(InterpreterTest, LongInputLine) {
+    const std::string zeros(200000, '0');
+    Type(zeros);
+    Type("25");
+    EXPECT_EQ(port.EntryZone(), zeros + "25");
+    Type("\b.5o");
+    EXPECT_EQ(port.EntryZone(), "-" + zeros + "2.5");
+    Type("\n");
+    EXPECT_EQ(TopValue(), -2.5);
+    EXPECT_EQ(port.EntryZone(), "");
+}
+
 TEST_F(InterpreterTest, HexEntryLimitsAndCase) {
     Type("&ff");
     EXPECT_EQ(calc.InputLine(), "&&ff");
