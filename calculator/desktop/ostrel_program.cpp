@@ -1,5 +1,7 @@
 #include "ostrel_program.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -462,17 +464,12 @@ void OstrelProgram::SetEntryZoneText(const std::string& text) {
 }
 
 void OstrelProgram::ShowInputLine(const std::string& line) {
-    // The zone shows the end of the line, right-aligned; a line longer than any zone can show
-    // is cut to its end, so that a key costs the same however long the line has grown. The
-    // line is plain ASCII (digits, signs, a separator, "&&", "'" and letters).
-    constexpr std::size_t kShownEnd = 1024;
-    if (line.size() <= kShownEnd) {
-        main_->SetEntryText(QString::fromStdString(line));
-        return;
-    }
-    main_->SetEntryText(QStringLiteral("\u2026") +
-                        QString::fromLatin1(line.data() + line.size() - kShownEnd,
-                                            static_cast<qsizetype>(kShownEnd)));
+    // A line wider than the zone shows its start, cut at the zone's right edge; a line longer
+    // than any zone can show is given to it only as far as it can be seen, so that a key costs
+    // the same however long the line has grown. The line is plain ASCII.
+    constexpr std::size_t kMostShown = 1024;
+    const std::size_t shown = std::min(line.size(), kMostShown);
+    main_->SetEntryText(QString::fromLatin1(line.data(), static_cast<qsizetype>(shown)));
 }
 
 void OstrelProgram::SetStackZoneText(const std::string& text) {

@@ -364,17 +364,19 @@ TEST_F(ProgramTest, KeysOfAllThreeWindowsReachTheCalculator) {
     EXPECT_TRUE(Text(program_->Main()->StackZone()).endsWith(QStringLiteral("&FF")));
 }
 
-// A line longer than any zone shows its end, so that a key costs the same however long the
-// line has grown; the value read back is the whole line.
-TEST_F(ProgramTest, LongInputLineShowsItsEnd) {
+// A line longer than any zone is given to it only as far as it can be seen (its start, as a
+// label cuts a wider text), so that a key costs the same however long the line has grown; the
+// value read back is the whole line.
+TEST_F(ProgramTest, LongInputLineShowsItsStart) {
     StartProgram();
+    Type(program_->Main(), QStringLiteral("1") + QString(1500, QLatin1Char('0')));
+    EXPECT_EQ(Text(program_->Main()->EntryZone()),
+              QStringLiteral("1") + QString(1023, QLatin1Char('0')));
+    Key(program_->Main(), Qt::Key_Escape);
     Type(program_->Main(), QString(3000, QLatin1Char('0')) + QStringLiteral("12.5"));
-    const QString shown = Text(program_->Main()->EntryZone());
-    EXPECT_EQ(shown.size(), 1025);
-    EXPECT_TRUE(shown.startsWith(QChar(0x2026)));
-    EXPECT_TRUE(shown.endsWith(QString(1020, QLatin1Char('0')) + QStringLiteral("12.5")));
+    EXPECT_EQ(Text(program_->Main()->EntryZone()), QString(1024, QLatin1Char('0')));
     Key(program_->Main(), Qt::Key_Backspace);
-    EXPECT_TRUE(Text(program_->Main()->EntryZone()).endsWith(QStringLiteral("0012.")));
+    EXPECT_EQ(program_->Calculator().InputLine(), std::string(3000, '0') + "12.");
     Key(program_->Main(), Qt::Key_Return);
     EXPECT_EQ(program_->Calculator().Stack().GetTop().Value, 12.0);
     EXPECT_EQ(Text(program_->Main()->EntryZone()), QString());

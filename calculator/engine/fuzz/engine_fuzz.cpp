@@ -283,8 +283,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         CheckInvariants(calculator, port);
     }
-    // The printed forms must cope with whatever state was reached.
+    // The printed forms must cope with whatever state was reached. With a full stack the JSON
+    // state costs more than the run itself, and its writer meets the same texts as with a
+    // short stack: it is written for one input in sixteen there.
     (void)ScreenText(port);
-    (void)StateJson(calculator, port);
+#ifdef OSTREL_FUZZ_FULL_STACK
+    const bool writeJson = size > 0 && data[size - 1] % 16 == 0;
+#else
+    const bool writeJson = true;
+#endif
+    if (writeJson) {
+        (void)StateJson(calculator, port);
+    }
     return 0;
 }

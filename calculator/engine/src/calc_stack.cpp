@@ -50,7 +50,7 @@ void CalcStack::Store(int position, ItemKind kind, double value) {
     slot.Value = value;
     switch (kind) {
         case ItemKind::Decimal:
-            slot.Text = FormatDecimal(value, CurrentDecimalFormat());
+            slot.Text = DecimalText(value);
             if (settings_.KeepFullPrecision == 0) {
                 slot.Value = ReadBackText(slot.Text, separator_);
             }
@@ -64,6 +64,21 @@ void CalcStack::Store(int position, ItemKind kind, double value) {
         case ItemKind::Empty:
             break;
     }
+}
+
+const std::string& CalcStack::DecimalText(double value) {
+    const DecimalFormat format = CurrentDecimalFormat();
+    const bool same = lastFormatted_.has_value() && lastFormatted_->Decimals == format.Decimals &&
+                      lastFormatted_->Fill == format.Fill &&
+                      lastFormatted_->Engineering == format.Engineering &&
+                      lastFormatted_->Separator == format.Separator &&
+                      std::memcmp(&lastValue_, &value, sizeof value) == 0;
+    if (!same) {
+        lastText_ = FormatDecimal(value, format);
+        lastFormatted_ = format;
+        lastValue_ = value;
+    }
+    return lastText_;
 }
 
 void CalcStack::PushItem(ItemKind kind, double value) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/engine_settings.h"
@@ -61,6 +62,9 @@ class CalcStack {
 
   private:
     void Store(int position, ItemKind kind, double value);
+    // FormatDecimal of the value in the current format. Enter pushes copies of one item, so
+    // the last text is kept and given again for the same value and format.
+    const std::string& DecimalText(double value);
 
     WindowPort& port_;
     const EngineSettings& settings_;
@@ -68,6 +72,9 @@ class CalcStack {
     std::array<StackItem, kCapacity + 1> slots_{};
     std::int16_t count_ = 0;
     UndoSnapshot undo_;
+    std::optional<DecimalFormat> lastFormatted_;
+    double lastValue_ = 0.0;
+    std::string lastText_;
 };
 
 }  // namespace ostrel::engine
