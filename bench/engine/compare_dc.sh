@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times ostrel-cli against GNU dc on the same sums, side by side in one run, and prints the
 # ratios: the sum of 1 .. 1,000,000 and of 1 .. 10,000,000, time (median of the runs) and peak
-# memory of each program.
+# memory of each program. The ratio is of processor time (user and system), which a machine
+# shared with other work does not stretch; the wall-clock times are printed beside it.
 #
 # ostrel-cli reads "1", Enter, then "2+3+...N+" without a line break (about 7.9 MB for one
 # million); dc reads "1", then "N +" on a line of its own for every other number, then "p".
@@ -26,12 +27,12 @@ sizes=${SIZES:-1000000 10000000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Prints "seconds kilobytes" of one run: wall time and peak resident memory.
+# Prints "processor-seconds kilobytes wall-seconds" of one run.
 measure() {
     local input=$1
     shift
-    /usr/bin/time -f '%e %M' -o "$work/time" "$@" <"$input" >"$work/out"
-    cat "$work/time"
+    /usr/bin/time -f '%U %S %M %e' -o "$work/time" "$@" <"$input" >"$work/out"
+    awk '{ printf "%.2f %d %.2f\n", $1 + $2, $3, $4 }' "$work/time"
 }
 
 # Median of the numbers on standard input.
@@ -39,8 +40,8 @@ median() {
     sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-printf '%-10s %9s %12s %12s %10s %12s %12s %10s\n' numbers "input MB" "ostrel s" "dc s" \
-    "dc/ostrel" "ostrel MB" "dc MB" "dc/ostrel"
+printf '%-10s %8s %10s %10s %9s %9s %9s %9s %9s %9s\n' numbers "input MB" "ostrel s" \
+    "dc s" "dc/ostrel" "ostrel MB" "dc MB" "dc/ostrel" "wall ostr" "wall dc"
 for n in $sizes; do
     { printf '1\n'; seq 2 "$n" | tr '\n' '+'; } >"$work/keys.txt"
     { echo 1; seq 2 "$n" | sed 's/$/ +/'; echo p; } >"$work/program.dc"
@@ -68,9 +69,11 @@ for n in $sizes; do
     dcSeconds=$(cut -d' ' -f1 "$work/dc.txt" | median)
     cliKb=$(cut -d' ' -f2 "$work/cli.txt" | sort -n | tail -1)
     dcKb=$(cut -d' ' -f2 "$work/dc.txt" | sort -n | tail -1)
+    cliWall=$(cut -d' ' -f3 "$work/cli.txt" | median)
+    dcWall=$(cut -d' ' -f3 "$work/dc.txt" | median)
     awk -v n="$n" -v bytes="$(wc -c <"$work/keys.txt")" -v cs="$cliSeconds" -v ds="$dcSeconds" \
-        -v ck="$cliKb" -v dk="$dcKb" 'BEGIN {
-            printf "%-10d %9.1f %12.3f %12.3f %10.1f %12.1f %12.1f %10.2f\n", n, bytes / 1e6,
-                cs, ds, (cs > 0 ? ds / cs : 0), ck / 1024, dk / 1024, dk / ck
+        -v ck="$cliKb" -v dk="$dcKb" -v cw="$cliWall" -v dw="$dcWall" 'BEGIN {
+            printf "%-10d %8.1f %10.2f %10.2f %9.1f %9.1f %9.1f %9.2f %9.2f %9.2f\n", n,
+                bytes / 1e6, cs, ds, (cs > 0 ? ds / cs : 0), ck / 1024, dk / 1024, dk / ck, cw, dw
         }'
 done

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -27,6 +28,23 @@ QString Text(QLabel* label) {
 
 // A double click as the window system delivers it: press, release, press, double click,
 // release.
+// Gathers the regions of the paint events of the widgets it watches.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QRegion* drawn) : drawn_(drawn) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            *drawn_ += static_cast<QPaintEvent*>(event)->region();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QRegion* drawn_;
+};
+
 void RealDoubleClick(QWidget* widget, QPoint pos) {
     QTest::mousePress(widget, Qt::LeftButton, {}, pos);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
@@ -487,6 +505,44 @@ TEST_F(ProgramTest, DoubleClickBringsARowToPlaceOne) {
     RealDoubleClick(list->viewport(), last.center());
     EXPECT_EQ(stack.GetItem(4).Value, 10.0);
     EXPECT_EQ(list->CurrentRow(), 3);
+}
+
+// The list draws again what a key changed, and only that when the place numbers stay.
+TEST_F(ProgramTest, LargeStackRowsAreDrawnAgainWhenTheirItemChanges) {
+    StartProgram();
+    for (const char* number : {"10", "20", "30"}) {
+        Type(program_->Main(), number);
+        Key(program_->Main(), Qt::Key_Return);
+    }
+    program_->ToggleLargeStackWindow();
+    LargeStackList* list = program_->LargeStack()->List();
+    QCoreApplication::processEvents();
+    QRegion drawn;
+    PaintRecorder recorder(&drawn);
+    list->viewport()->installEventFilter(&recorder);
+
+    Type(program_->Main(), "o");  // the top item, row 2, changes sign
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list->RowText(2).endsWith(QStringLiteral("-30.000000000000000")));
+    EXPECT_TRUE(drawn.contains(list->RowRect(2)));
+    EXPECT_FALSE(drawn.intersects(list->RowRect(0)));
+    EXPECT_EQ(list->CurrentRow(), 2);
+
+    drawn = QRegion();
+    Key(program_->Main(), Qt::Key_F4);  // no decimal place: every item is written again
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(drawn.contains(list->RowRect(0)));
+    EXPECT_TRUE(drawn.contains(list->RowRect(1)));
+    EXPECT_TRUE(list->RowText(0).endsWith(QStringLiteral(" 10")));
+    EXPECT_TRUE(list->RowText(2).endsWith(QStringLiteral(" -30")));
+
+    drawn = QRegion();
+    Type(program_->Main(), "d");  // a drop renumbers every row
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->Count(), 2);
+    EXPECT_TRUE(drawn.contains(list->RowRect(0)));
+    EXPECT_TRUE(list->RowText(0).startsWith(QStringLiteral("   2 :")));
+    list->viewport()->removeEventFilter(&recorder);
 }
 
 TEST_F(ProgramTest, KeysTypedBeforeTheLargeStackWindowExistsAreListedInIt) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "common/leading_number.h"
@@ -26,6 +27,23 @@ struct Digits15 {
 };
 
 Digits15 RoundTo15Digits(double magnitude) {
+    if (magnitude >= 1.0 && magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+        // A whole number of at most 15 digits is its own 15 significant digits; written as an
+        // integer it needs no rounding, which is the slow part of the general case.
+        std::array<char, 20> buffer{};
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                          static_cast<std::uint64_t>(magnitude));
+        Digits15 out;
+        const auto length = static_cast<int>(result.ptr - buffer.data());
+        int n = length;
+        while (n > 1 && buffer[static_cast<std::size_t>(n - 1)] == '0') {
+            --n;
+        }
+        std::copy(buffer.data(), buffer.data() + n, out.digits.begin());
+        out.count = n;
+        out.exponent = length - 1;
+        return out;
+    }
     // "d.dddddddddddddde+XXX"; to_chars rounds correctly and ignores the process locale.
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
