@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "quiet_list.h"
+#include "large_stack_list.h"
 
 namespace ostrel::desktop {
 
@@ -15,14 +15,14 @@ class LargeStackWindow : public QWidget {
   public:
     explicit LargeStackWindow(QWidget* parent = nullptr);
 
-    QuietList* List() const { return list_; }
+    LargeStackList* List() const { return list_; }
 
   signals:
     // Zero-based row of the double click.
     void rowDoubleClicked(int row);
 
   private:
-    QuietList* list_;
+    LargeStackList* list_;
     WindowDrag* drag_;
 };
 

@@ -1,5 +1,6 @@
 #include "main_window_accessibility.h"
 
+#include "large_stack_list.h"
 #include "main_window.h"
 #include "zone_accessible.h"
 #include "zone_announcer.h"
@@ -49,7 +50,7 @@ void DescribeMainWindow(MainWindow& window) {
     window.setFocusProxy(announcer);
 }
 
-void AnnounceSelectedItem(MainWindow& window, QListWidget* largeStackList) {
+void AnnounceSelectedItem(MainWindow& window, LargeStackList* largeStackList) {
     if (auto* announcer = window.findChild<ZoneAnnouncer*>()) {
         announcer->WatchSelection(largeStackList);
     }

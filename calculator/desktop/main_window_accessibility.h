@@ -1,15 +1,14 @@
 #pragma once
 
-class QListWidget;
-
 namespace ostrel::desktop {
 
+class LargeStackList;
 class MainWindow;
 
 // Names, describes and gives roles to the zones of the main window for screen readers, and
 // gives the window the invisible focus that speaks what each key changed.
 void DescribeMainWindow(MainWindow& window);
 // Has the main window say which stack item the arrow keys select in the large stack list.
-void AnnounceSelectedItem(MainWindow& window, QListWidget* largeStackList);
+void AnnounceSelectedItem(MainWindow& window, LargeStackList* largeStackList);
 
 }  // namespace ostrel::desktop

@@ -1,5 +1,7 @@
 #include "ostrel_program.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -125,7 +127,7 @@ void OstrelProgram::Start() {
     calculator_->Settings() = engine::EngineSettings{};
     ShowDecimalPlaces(calculator_->Settings().Decimals);
     ShowAngleMode(calculator_->Settings().Radians);
-    SetEntryZoneText(calculator_->InputLine());
+    ShowInputLine(calculator_->InputLine());
     FlushLargeStackList();
 
     // A first start without a settings file opens the calculator in the middle of the screen.
@@ -478,51 +480,41 @@ void OstrelProgram::SetEntryZoneText(const std::string& text) {
     main_->SetEntryText(QString::fromStdString(text));
 }
 
+void OstrelProgram::ShowInputLine(const std::string& line) {
+    // A line wider than the zone shows its start, cut at the zone's right edge; a line longer
+    // than any zone can show is given to it only as far as it can be seen, so that a key costs
+    // the same however long the line has grown. The line is plain ASCII.
+    constexpr std::size_t kMostShown = 1024;
+    const std::size_t shown = std::min(line.size(), kMostShown);
+    main_->SetEntryText(QString::fromLatin1(line.data(), static_cast<qsizetype>(shown)));
+}
+
 void OstrelProgram::SetStackZoneText(const std::string& text) {
     main_->SetStackText(QString::fromStdString(text));
 }
 
-void OstrelProgram::ClearLargeStackList() {
-    largeRows_.clear();
+void OstrelProgram::LargeStackChanged(const engine::CalcStack& stack) {
+    largeStackSource_ = &stack;
+    largeCount_ = stack.Count();
     largeSelected_ = -1;
     rowsDirty_ = true;
 }
 
-void OstrelProgram::AddLargeStackRow(const std::string& row) {
-    largeRows_ << LabelText(QString::fromStdString(row));
-    rowsDirty_ = true;
-}
-
 void OstrelProgram::FlushLargeStackList() {
-    if (!rowsDirty_ || largeStack_ == nullptr) {
+    if (!rowsDirty_ || largeStack_ == nullptr || largeStackSource_ == nullptr) {
         return;
     }
     rowsDirty_ = false;
-    QListWidget* list = largeStack_->List();
-    // Rows are rewritten in place: rebuilding 300 items after every key would cost more than
-    // the key itself.
-    list->setUpdatesEnabled(false);
-    const int wanted = static_cast<int>(largeRows_.size());
-    while (list->count() > wanted) {
-        delete list->takeItem(list->count() - 1);
+    LargeStackList* list = largeStack_->List();
+    // The view reads the rows it shows from the stack; nothing is made for the others.
+    list->Rows()->Follow(*largeStackSource_);
+    if (largeSelected_ >= 0 && largeSelected_ < largeCount_) {
+        list->SelectRow(largeSelected_);
     }
-    for (int i = 0; i < wanted; ++i) {
-        if (i < list->count()) {
-            if (list->item(i)->text() != largeRows_[i]) {
-                list->item(i)->setText(largeRows_[i]);
-            }
-        } else {
-            list->addItem(largeRows_[i]);
-        }
-    }
-    if (largeSelected_ >= 0 && largeSelected_ < wanted) {
-        list->setCurrentRow(largeSelected_);
-    }
-    list->setUpdatesEnabled(true);
 }
 
 void OstrelProgram::SelectLargeStackRow(int index) {
-    if (index < 0 || index >= static_cast<int>(largeRows_.size())) {
+    if (index < 0 || index >= largeCount_) {
         return;
     }
     largeSelected_ = index;
@@ -530,9 +522,9 @@ void OstrelProgram::SelectLargeStackRow(int index) {
         return;
     }
     FlushLargeStackList();
-    QListWidget* list = largeStack_->List();
-    list->setCurrentRow(index);
-    list->scrollToItem(list->item(index));
+    LargeStackList* list = largeStack_->List();
+    list->SelectRow(index);
+    list->ScrollToRow(index);
 }
 
 int OstrelProgram::SelectedLargeStackRow() const {
@@ -541,9 +533,7 @@ int OstrelProgram::SelectedLargeStackRow() const {
     }
     // The user may have picked a row with the mouse or the keys of the list.
     const_cast<OstrelProgram*>(this)->FlushLargeStackList();
-    const QListWidget* list = largeStack_->List();
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->row(selected.first());
+    return largeStack_->List()->SelectedRow();
 }
 
 bool OstrelProgram::IsLargeStackWindowVisible() const {

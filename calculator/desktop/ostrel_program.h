@@ -100,9 +100,9 @@ class OstrelProgram : public QObject, public engine::WindowPort {
 
     // engine::WindowPort
     void SetEntryZoneText(const std::string& text) override;
+    void ShowInputLine(const std::string& line) override;
     void SetStackZoneText(const std::string& text) override;
-    void ClearLargeStackList() override;
-    void AddLargeStackRow(const std::string& row) override;
+    void LargeStackChanged(const engine::CalcStack& stack) override;
     void SelectLargeStackRow(int index) override;
     int SelectedLargeStackRow() const override;
     bool IsLargeStackWindowVisible() const override;
@@ -138,7 +138,7 @@ class OstrelProgram : public QObject, public engine::WindowPort {
     const SkinDescription& Skin() const { return skin_; }
     CalcSettings& Settings() { return settings_; }
     QString SkinsFolder() const;
-    // Brings the large stack list up to date with the rows the engine sent.
+    // Brings the large stack list up to date with the stack.
     void FlushLargeStackList();
 
   private:
@@ -181,8 +181,9 @@ class OstrelProgram : public QObject, public engine::WindowPort {
 
     int selectedFunctionRow_ = 0;
     bool startFinished_ = false;
-    // The large stack list's rows, kept whether or not its window exists yet.
-    QStringList largeRows_;
+    // The large stack list's state, kept whether or not its window exists yet.
+    const engine::CalcStack* largeStackSource_ = nullptr;
+    int largeCount_ = 0;
     int largeSelected_ = -1;
     bool rowsDirty_ = false;
 };

@@ -1,9 +1,9 @@
 #include "zone_announcer.h"
 
 #include <QAccessible>
-#include <QListWidget>
 #include <QTimer>
 
+#include "large_stack_list.h"
 #include "line_changes.h"
 #include "zone_label.h"
 
@@ -109,13 +109,14 @@ void ZoneAnnouncer::WatchMode(ZoneLabel* zone) {
     });
 }
 
-void ZoneAnnouncer::WatchSelection(QListWidget* largeStackList) {
-    connect(largeStackList, &QListWidget::currentRowChanged, this, [this, largeStackList](int row) {
-        if (QListWidgetItem* item = largeStackList->item(row)) {
-            builder_.SelectionChanged(item->text());
-            Schedule();
-        }
-    });
+void ZoneAnnouncer::WatchSelection(LargeStackList* largeStackList) {
+    connect(largeStackList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, largeStackList](const QModelIndex& current) {
+                if (current.isValid()) {
+                    builder_.SelectionChanged(largeStackList->RowText(current.row()));
+                    Schedule();
+                }
+            });
 }
 
 void ZoneAnnouncer::Schedule() {

@@ -3,10 +3,9 @@
 #include <QStringList>
 #include <QWidget>
 
-class QListWidget;
-
 namespace ostrel::desktop {
 
+class LargeStackList;
 class ZoneLabel;
 
 // Composes what a screen reader says after a key: the stack lines that are new, a message of
@@ -50,7 +49,7 @@ class ZoneAnnouncer : public QWidget {
     void WatchStack(ZoneLabel* zone);
     void WatchEntry(ZoneLabel* zone);
     void WatchMode(ZoneLabel* zone);
-    void WatchSelection(QListWidget* largeStackList);
+    void WatchSelection(LargeStackList* largeStackList);
 
     // What was said, one line each ending in "\n", and where the newest line starts.
     const QString& Said() const { return said_; }

@@ -52,7 +52,7 @@ TEST_F(FunctionsTest, ArithmeticResults) {
 
 TEST_F(FunctionsTest, ModuloByZeroDropsTheTopAndUndoBringsItBack) {
     Type("5\n0m");
-    EXPECT_EQ(port.entryZone, "DIVISION BY ZERO");
+    EXPECT_EQ(port.EntryZone(), "DIVISION BY ZERO");
     ASSERT_EQ(Count(), 1);
     EXPECT_EQ(TopValue(), 5);
     Type("u");
@@ -81,14 +81,14 @@ TEST_F(FunctionsTest, FailuresAndTheirWords) {
         for (const char* k = c.keys; *k; ++k) {
             TypeCharacter(fresh, *k);
         }
-        EXPECT_EQ(p.entryZone, c.word) << c.keys;
+        EXPECT_EQ(p.EntryZone(), c.word) << c.keys;
         EXPECT_EQ(fresh.Stack().Count(), c.countAfter) << c.keys;
     }
 }
 
 TEST_F(FunctionsTest, ComputeFirstFailureLeavesStackAndUndoGivesItBack) {
     Type("10\n400p");
-    ASSERT_EQ(port.entryZone, "OVERFLOW");
+    ASSERT_EQ(port.EntryZone(), "OVERFLOW");
     Type("u");
     ASSERT_EQ(Count(), 2);
     EXPECT_EQ(Value(1), 10);
@@ -98,7 +98,7 @@ TEST_F(FunctionsTest, ComputeFirstFailureLeavesStackAndUndoGivesItBack) {
 TEST_F(FunctionsTest, FactorialFailureKeepsStackAndUndo) {
     Type("171\n1*");  // undo armed for the multiplication
     Type("f");
-    EXPECT_EQ(port.entryZone, "OVERFLOW");
+    EXPECT_EQ(port.EntryZone(), "OVERFLOW");
     EXPECT_EQ(Count(), 1);
     Type("u");  // still the multiplication's undo
     ASSERT_EQ(Count(), 2);
@@ -116,7 +116,7 @@ TEST_F(FunctionsTest, NothingOnTooSmallStacks) {
         fresh.RunListRow(row);
         EXPECT_EQ(fresh.Stack().Count(), 0) << row;
         EXPECT_FALSE(fresh.Stack().UndoAvailable()) << row;
-        EXPECT_EQ(p.entryZone, "") << row;
+        EXPECT_EQ(p.EntryZone(), "") << row;
     }
     const int twoOperandRows[] = {1, 2, 3, 4, 5, 9, 14, 16, 19, 20, 22};
     for (const int row : twoOperandRows) {
@@ -168,7 +168,7 @@ TEST_F(FunctionsTest, DegreeSpecialValues) {
     calc.ReformatDecimalItems();
     EXPECT_EQ(TopText(), "1.00");
     Type("c3000000000;;s");
-    EXPECT_EQ(port.entryZone, "OVERFLOW");
+    EXPECT_EQ(port.EntryZone(), "OVERFLOW");
 }
 
 TEST_F(FunctionsTest, BaseKindsThroughArithmetic) {
@@ -255,7 +255,7 @@ TEST_F(FunctionsTest, BitwiseNeedsAndFailures) {
     EXPECT_EQ(TopValue(), 3.5);
     EXPECT_FALSE(calc.Stack().UndoAvailable());
     Type("c&ffffffff\n255;a");
-    EXPECT_EQ(port.entryZone, "OVERFLOW");
+    EXPECT_EQ(port.EntryZone(), "OVERFLOW");
     ASSERT_EQ(Count(), 1);
     EXPECT_EQ(TopText(), "&&FFFFFFFF");
     Type("u");
@@ -269,7 +269,7 @@ TEST_F(FunctionsTest, SumOverflowLeavesStackAndUndoAlone) {
     Key(key::kV, shift::kCtrl);
     Type("\n\n");
     Type("ad");
-    EXPECT_EQ(port.entryZone, "OVERFLOW");
+    EXPECT_EQ(port.EntryZone(), "OVERFLOW");
     EXPECT_EQ(Count(), 2);
     EXPECT_FALSE(calc.Stack().UndoAvailable());
 }
