@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "common/spoken_notice.h"
+#include "wizard/page_accessibility.h"
 #include "wizard/twips.h"
 
 namespace ostrel {
@@ -37,6 +39,7 @@ AboutPage::AboutPage(const QString& caption, const QString& productName)
     name->setPalette(green);
     centred(tr("on your system."), PageFont(9.75, true), 3810)
         ->setObjectName(QStringLiteral("Label3"));
+    DescribePage(*this, tr("Welcome"), QString());
 }
 
 FolderPage::FolderPage(const QString& caption, const QString& productName)
@@ -55,14 +58,18 @@ FolderPage::FolderPage(const QString& caption, const QString& productName)
 
     chooser_ = new FolderChooser(this);
     chooser_->move(Px(2175), Px(2145));
+    auto* notice = new SpokenNotice(this, tr("Installation path"));
     connect(chooser_->folders(), &FolderList::folderClicked, this,
-            [this, productName](const QString& folder) {
+            [this, productName, notice](const QString& folder) {
                 const QString path = folder.endsWith(QLatin1Char('/'))
                                          ? folder + productName
                                          : folder + QLatin1Char('/') + productName;
                 txtInstallPath_->setText(path);
                 emit installPathChosen(path);
+                // Chosen from the folder list, the new path is out of sight of the focus.
+                notice->Say(tr("Installation path: %1").arg(path));
             });
+    DescribePage(*this, tr("Installation folder"), QString());
 }
 
 ShortcutsPage::ShortcutsPage(const QString& caption, const QString& productName)
@@ -91,6 +98,7 @@ ShortcutsPage::ShortcutsPage(const QString& caption, const QString& productName)
     chkDesktop_ = box(tr("desktop shortcut"), "chkDesktop", defaults.Desktop);
     chkStartup_ = box(tr("startup shortcut"), "chkStartup", defaults.Startup);
     chkStart_ = box(tr("start menu group and shortcuts"), "chkStart", defaults.StartMenu);
+    DescribePage(*this, tr("Shortcuts"), QString());
 }
 
 ShortcutChoices ShortcutsPage::choices() const {
@@ -109,13 +117,17 @@ LogPage::LogPage(const QString& caption, const ShortcutsPage& shortcuts,
     txtLog_->setFrameShape(QFrame::NoFrame);
     txtLog_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Reached with Tab only, so that a screen reader user can read the log line by line.
+    // Reached with Tab only, and read line by line with a caret of its own.
     txtLog_->setFocusPolicy(Qt::TabFocus);
+    txtLog_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     txtLog_->setAccessibleName(tr("Installation log"));
     txtLog_->setFont(DialogFont());
     QPalette face = txtLog_->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
     txtLog_->setPalette(face);
+    notice_ = new SpokenNotice(this, tr("Installation"));
+    DescribePage(*this, tr("Installing"),
+                 tr("The log of the installation; Tab reaches it, to be read line by line"));
 }
 
 void LogPage::AppendLog(std::string_view piece) {
@@ -134,6 +146,10 @@ void LogPage::SetFinishCaption(std::string_view caption) {
 void LogPage::EnableFinish() {
     defaultButton()->setEnabled(true);
     defaultButton()->setFocus();
+    // A failed installation ends on Finish, a successful one goes on with Next.
+    const bool failed = defaultButton()->text() == QStringLiteral("Finish");
+    notice_->Say(failed ? tr("Installation failed; the log tells why. Enter ends the setup.")
+                        : tr("Installation done. Enter goes on."));
 }
 
 void LogPage::ShowError(std::string_view text, std::string_view title) {
@@ -152,6 +168,7 @@ EndPage::EndPage(const QString& caption) : WizardPage(caption, tr("Finish"), fal
     label->setFont(PageFont(12, true));
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(Px(2685), Px(3420), Px(2760), Px(480));
+    DescribePage(*this, tr("Finished"), QString());
 }
 
 std::optional<SpecialFolders> ThisAccountsSpecialFolders() {

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     options.UserSettingsFolder = UserSettingsFolder();
     OstrelProgram program(options);
     app.SetKeyHook([&program](QWidget* receiver, QKeyEvent* event) {
-        program.RouteKeyPress(receiver, event);
+        return program.RouteKeyPress(receiver, event);
     });
     program.Start();
     // Ended by the session or the system rather than by the user: the settings are written all
