@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QStorageInfo>
 #include <QStyle>
@@ -202,6 +203,11 @@ FolderChooser::FolderChooser(QWidget* parent) : QWidget(parent) {
     folders_ = new FolderList(this);
     folders_->setGeometry(0, Px(315), Px(3480), Px(2790));
     setFixedSize(Px(3480), Px(315) + Px(2790));
+    // The drive list's combo box is named by the volume it shows; a label of its own, unseen,
+    // names it "Drive" for screen readers.
+    auto* driveName = new QLabel(tr("Drive"), this);
+    driveName->hide();
+    driveName->setBuddy(volumes_);
 
     // Both lists are white, as on the page they come from.
     for (QWidget* list : {static_cast<QWidget*>(volumes_), static_cast<QWidget*>(folders_)}) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/spoken_notice.h"
@@ -12,6 +13,7 @@ namespace ostrel {
 namespace {
 
 const QString kNext = QStringLiteral("Next >");
+constexpr int kOutcomeDelayMs = 500;
 
 QString FromStd(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -148,8 +150,13 @@ void LogPage::EnableFinish() {
     defaultButton()->setFocus();
     // A failed installation ends on Finish, a successful one goes on with Next.
     const bool failed = defaultButton()->text() == QStringLiteral("Finish");
-    notice_->Say(failed ? tr("Installation failed; the log tells why. Enter ends the setup.")
-                        : tr("Installation done. Enter goes on."));
+    const QString outcome =
+        failed ? tr("Installation failed; the log tells why. Enter ends the setup.")
+               : tr("Installation done. Enter goes on.");
+    // Said once the screen reader has presented the page and its button, which arrive together
+    // when the installation ends: said at the same moment, it was lost among them.
+    QTimer::singleShot(kOutcomeDelayMs, notice_,
+                       [notice = notice_, outcome] { notice->Say(outcome); });
 }
 
 void LogPage::ShowError(std::string_view text, std::string_view title) {

@@ -1,4 +1,4 @@
-# add_accessibility_test(<name> <check script> <program target>): CTest tests that read the
+# add_accessibility_test(<name> <check script> <program target> [arguments...]): CTest tests that read the
 # program's accessible tree through AT-SPI, and what the Orca screen reader says, on a display and
 # an accessibility bus of their own: <name> with no window manager, <name>_openbox under openbox.
 function(add_accessibility_test name script target)
@@ -9,7 +9,7 @@ function(add_accessibility_test name script target)
         endif()
         add_test(NAME ${test_name}
             COMMAND ${PROJECT_SOURCE_DIR}/scripts/atspi/run-session.sh /usr/bin/python3
-                    ${PROJECT_SOURCE_DIR}/scripts/atspi/${script} $<TARGET_FILE:${target}>)
+                    ${PROJECT_SOURCE_DIR}/scripts/atspi/${script} $<TARGET_FILE:${target}> ${ARGN})
         set_tests_properties(${test_name} PROPERTIES TIMEOUT 300 LABELS accessibility
             ENVIRONMENT ATSPI_WINDOW_MANAGER=${wm})
     endforeach()
