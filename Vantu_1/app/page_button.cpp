@@ -21,7 +21,8 @@ PageButton::PageButton(const QString& caption, const QFont& font, const QRect& s
     setFont(font);
     setMouseTracking(true);
     setAccessibleName(caption);
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab only: a click leaves the focus where the player is typing.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PageButton::keyPressEvent(QKeyEvent* event) {
