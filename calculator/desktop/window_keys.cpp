@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "calc_settings.h"
 #include "commands_window.h"
 #include "large_stack_window.h"
 #include "main_window.h"
@@ -93,7 +94,7 @@ bool WindowKeys::Handle(QWidget* receiver, QKeyEvent* event) {
     }
     if (kind == KeyWindowKind::Picker) {
         // Any other key is the user at work in the picker: its 10 seconds start again.
-        static_cast<Picker*>(window)->Timer()->start();
+        static_cast<Picker*>(window)->Timer()->start(Picker::kTimeoutMs);
         return false;
     }
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -128,7 +129,10 @@ void WindowKeys::Run(WindowCommand command, QWidget* window) {
                 emit main->decimalZoneClicked();
             }
             if (picker->isVisible()) {
-                // Opened from the keyboard, the picker takes it, on its chosen row.
+                // Opened from the keyboard, the picker takes it, on the row now in force.
+                if (command == WindowCommand::DecimalPicker) {
+                    picker->SelectQuietly(kMaxDecimals - program_.Calculator().Settings().Decimals);
+                }
                 picker->activateWindow();
                 picker->List()->setFocus();
             }
