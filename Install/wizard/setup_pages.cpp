@@ -41,7 +41,12 @@ AboutPage::AboutPage(const QString& caption, const QString& productName)
     name->setPalette(green);
     centred(tr("on your system."), PageFont(9.75, true), 3810)
         ->setObjectName(QStringLiteral("Label3"));
-    DescribePage(*this, tr("Welcome"), QString());
+    // The product's name alone is too short for screen readers to say among the page's texts:
+    // the heading says the whole sentence, and the labels it holds are not said twice.
+    DescribePage(*this,
+                 tr("Welcome. %1 %2 %3")
+                     .arg(tr("This assistant will install"), productName, tr("on your system.")),
+                 QString());
 }
 
 FolderPage::FolderPage(const QString& caption, const QString& productName)
@@ -150,8 +155,10 @@ void LogPage::EnableFinish() {
     defaultButton()->setFocus();
     // A failed installation ends on Finish, a successful one goes on with Next.
     const bool failed = defaultButton()->text() == QStringLiteral("Finish");
+    // The error box may open while the screen reader is still presenting this page, and go
+    // unheard: its text is said again here.
     const QString outcome =
-        failed ? tr("Installation failed; the log tells why. Enter ends the setup.")
+        failed ? tr("Installation failed: %1. Enter ends the setup.").arg(lastError_.simplified())
                : tr("Installation done. Enter goes on.");
     // Said once the screen reader has presented the page and its button, which arrive together
     // when the installation ends: said at the same moment, it was lost among them.
@@ -160,7 +167,8 @@ void LogPage::EnableFinish() {
 }
 
 void LogPage::ShowError(std::string_view text, std::string_view title) {
-    dialogs_.ShowError(this, FromStd(text), FromStd(title));
+    lastError_ = FromStd(text);
+    dialogs_.ShowError(this, lastError_, FromStd(title));
 }
 
 void LogPage::CreateShortcuts(InstallContext& context) {

@@ -77,6 +77,7 @@ class LogPage : public WizardPage, public InstallHost {
     const ShortcutsPage& shortcuts_;
     const SetupDialogs& dialogs_;
     std::string log_;
+    QString lastError_;
 };
 
 // frmEnd: the closing page.

@@ -39,7 +39,8 @@ def install(with_payload):
     orca.mark()
     process, _ = start_program([binary], "Install")
     try:
-        orca.wait_for("Ostrel install, Welcome", 30, f"{label}: the welcome page's heading")
+        orca.wait_for("Ostrel install, Welcome. This assistant will install Ostrel on your system.",
+                      30, f"{label}: the welcome page's heading and text")
         orca.wait_for("This assistant will install", 10, f"{label}: the welcome page's text")
         hears(["Return"], "Installation path :", f"{label}: the folder page's text")
         # From Next, Tab goes round to the path box, the drive list and the folder list.
@@ -58,8 +59,8 @@ def install(with_payload):
             keys("Return")
             check(os.path.isdir(target), f"{label}: the folder was installed")
         else:
-            hears(["Return"], "Install error", f"{label}: the error box")
-            hears(["Return"], "Installation failed", f"{label}: the failure")
+            hears(["Return"], "OK", f"{label}: the error box")
+            hears(["Return"], "Installation failed: ", f"{label}: the failure and its cause")
             keys("Return")
             check(not os.path.exists(target), f"{label}: nothing was installed")
         process.wait(15)
