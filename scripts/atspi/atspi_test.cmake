@@ -12,5 +12,9 @@ function(add_accessibility_test name script target)
                     ${PROJECT_SOURCE_DIR}/scripts/atspi/${script} $<TARGET_FILE:${target}> ${ARGN})
         set_tests_properties(${test_name} PROPERTIES TIMEOUT 300 LABELS accessibility
             ENVIRONMENT ATSPI_WINDOW_MANAGER=${wm})
+        if(script MATCHES "speech")
+            # Orca runs once per user: the tests that start it take turns.
+            set_tests_properties(${test_name} PROPERTIES RESOURCE_LOCK orca)
+        endif()
     endforeach()
 endfunction()

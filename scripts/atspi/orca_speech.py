@@ -39,7 +39,8 @@ class OrcaSpeech:
         end = time.monotonic() + 60
         while not self.said() and time.monotonic() < end:
             if self.process.poll() is not None:
-                raise SystemExit(f"Orca ended at start with status {self.process.returncode}")
+                raise SystemExit(f"Orca ended at start with status {self.process.returncode} "
+                                 "(Orca runs once per user: is another one running?)")
             time.sleep(0.2)
         if not self.said():
             raise SystemExit("Orca said nothing within 60 seconds")

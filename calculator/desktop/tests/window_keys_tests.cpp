@@ -183,10 +183,13 @@ TEST_F(WindowKeysTest, KeysDoWhatTheZonesAndTheDoubleClickDo) {
     EXPECT_EQ(stack.Count(), 3);
     EXPECT_EQ(program_->Calculator().InputLine(), "");
 
-    // F9 as the hide zone.
+    // F9 as the hide zone, said before the windows go.
     Key(program_->Main(), Qt::Key_F9);
     EXPECT_FALSE(program_->Main()->isVisible());
     EXPECT_EQ(ends_, 0);
+    EXPECT_TRUE(AnnouncerOf(*program_->Main())
+                    ->Said()
+                    .endsWith(QStringLiteral("Ostrel hidden; start Ostrel again to show it\n")));
 }
 
 TEST_F(WindowKeysTest, QuitFromTheKeyboardAsksFirstWhenSetTo) {
