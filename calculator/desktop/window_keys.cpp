@@ -97,7 +97,8 @@ bool WindowKeys::Handle(QWidget* receiver, QKeyEvent* event) {
         static_cast<Picker*>(window)->Timer()->start(Picker::kTimeoutMs);
         return false;
     }
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (kind != KeyWindowKind::Other && event->key() == Qt::Key_Escape &&
+        event->modifiers() == Qt::NoModifier) {
         const bool typing = program_.Calculator().Mode().State != engine::EntryState::Idle;
         if (kind == KeyWindowKind::Functions && !typing) {
             // After the interpreter's own Escape, which selects the top item.
