@@ -49,6 +49,8 @@ WindowCommand WindowCommandFor(const QKeyEvent& event, KeyWindowKind window) {
             return WindowCommand::MoveToPlaceOne;
         case Qt::Key_F9:
             return WindowCommand::HideZone;
+        case Qt::Key_F12:
+            return WindowCommand::RepeatChanges;
         default:
             return WindowCommand::None;
     }
@@ -147,6 +149,11 @@ void WindowKeys::Run(WindowCommand command, QWidget* window) {
             break;
         case WindowCommand::HideZone:
             emit main->quitZoneClicked();
+            break;
+        case WindowCommand::RepeatChanges:
+            if (ZoneAnnouncer* announcer = AnnouncerOf(*main)) {
+                announcer->RepeatEarlier();
+            }
             break;
         case WindowCommand::Quit:
             // Queued, so that a confirmation box does not open inside the key's handling.

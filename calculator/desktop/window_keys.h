@@ -11,7 +11,7 @@ class OstrelProgram;
 
 // The calculator's window keys, beside the key map of the key interpreter: each gives the
 // keyboard what only a click did (a zone, a picker, a double click, the tray menu). None of them
-// is a key that the interpreter acts on: F5 to F9, Ctrl-Q, the Menu key and Shift-F10, Alt-F4,
+// is a key that the interpreter acts on: F5 to F9, F12, Ctrl-Q, the Menu key and Shift-F10, Alt-F4,
 // and Escape in the windows that the interpreter does not serve.
 enum class WindowCommand {
     None,
@@ -20,6 +20,7 @@ enum class WindowCommand {
     AlwaysOnTop,     // F7: the always-on-top zone's click
     MoveToPlaceOne,  // F8: a double click on the selected row of the large stack
     HideZone,        // F9: the hide zone's click (hides, or quits when set to)
+    RepeatChanges,   // F12: says the last change again, older ones at each press
     Quit,            // Ctrl-Q, and Alt-F4 in the main window
     OpenMenu,        // Menu, Shift-F10: the tray menu, at the main window
     CloseWindow,     // Alt-F4 in another window; Escape in a picker

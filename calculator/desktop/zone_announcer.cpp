@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QTimer>
+#include <algorithm>
 
 #include "common/spoken_notice.h"
 #include "line_changes.h"
@@ -190,6 +191,16 @@ void ZoneAnnouncer::SayNow(const QString& text) {
     Announce();
 }
 
+void ZoneAnnouncer::RepeatEarlier() {
+    const QStringList lines = said_.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.isEmpty()) {
+        Notify(QStringLiteral("no changes yet"));
+        return;
+    }
+    repeated_ = std::min(repeated_ + 1, static_cast<int>(lines.size()) - 1);
+    Notify(lines[lines.size() - 1 - repeated_]);
+}
+
 void ZoneAnnouncer::WatchSelection(QListWidget* largeStackList) {
     largeStackList_ = largeStackList;
     connect(largeStackList, &QListWidget::currentRowChanged, this, [this, largeStackList](int row) {
@@ -246,6 +257,7 @@ void ZoneAnnouncer::Speak(const QString& text) {
         QAccessibleTextRemoveEvent removed(this, 0, forgotten);
         QAccessible::updateAccessibility(&removed);
     }
+    repeated_ = -1;
     const QString line = text + QLatin1Char('\n');
     newestStart_ = static_cast<int>(said_.size());
     said_ += line;
@@ -255,13 +267,17 @@ void ZoneAnnouncer::Speak(const QString& text) {
     // The inserted line is heard only while this status has the focus; elsewhere the window
     // with the focus says it, or the calculator when none of its windows has it.
     if (QApplication::focusWidget() != this) {
-        SpokenNotice* notice = SpokenNotice::Of(QApplication::activeWindow());
-        if (notice == nullptr) {
-            notice = SpokenNotice::Of(window());
-        }
-        if (notice != nullptr) {
-            notice->Say(text);
-        }
+        Notify(text);
+    }
+}
+
+void ZoneAnnouncer::Notify(const QString& text) {
+    SpokenNotice* notice = SpokenNotice::Of(QApplication::activeWindow());
+    if (notice == nullptr) {
+        notice = SpokenNotice::Of(window());
+    }
+    if (notice != nullptr) {
+        notice->Say(text);
     }
 }
 

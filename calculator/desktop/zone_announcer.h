@@ -85,6 +85,9 @@ class ZoneAnnouncer : public QWidget {
     void Copied(const QString& text);
     // Says a line at once, before a window goes away.
     void SayNow(const QString& text);
+    // Says again the newest line, then at each call the line before it, without adding to the
+    // lines; a new change starts again from the newest.
+    void RepeatEarlier();
 
     // What was said, one line each ending in "\n", and where the newest line starts.
     const QString& Said() const { return said_; }
@@ -97,6 +100,8 @@ class ZoneAnnouncer : public QWidget {
     void Schedule();
     void Announce();
     void Speak(const QString& text);
+    // Through the notice of the window with the focus, else of this status's window.
+    void Notify(const QString& text);
 
     AnnouncementBuilder builder_;
     std::function<StackFacts()> readFacts_;
@@ -111,6 +116,8 @@ class ZoneAnnouncer : public QWidget {
     QString said_;
     int newestStart_ = 0;
     int lines_ = 0;
+    // The line RepeatEarlier said last, counted from the newest (0), or -1.
+    int repeated_ = -1;
 };
 
 }  // namespace ostrel::desktop

@@ -39,6 +39,9 @@ try:
     hears(["4", "Return"], f"4.{N}")
     hears(["Escape"], f"selected 1 : 4.{N}", "the item that Escape selects")
     hears(["ctrl+c"], f"copied 4.{N}")
+    # F12 goes back through what was said.
+    hears(["F12"], f"copied 4.{N}", "the newest change again")
+    hears(["F12"], f"selected 1 : 4.{N}", "the change before it")
 
     # The large stack window, shown by the arrow keys, has the focus under some window managers:
     # results and errors are said all the same.

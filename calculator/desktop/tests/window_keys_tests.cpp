@@ -34,6 +34,7 @@ TEST(WindowKeyMap, GivesEachClickAKeyThatTheInterpreterDoesNotUse) {
         {Qt::Key_F7, Qt::NoModifier, K::LargeStack, C::AlwaysOnTop},
         {Qt::Key_F8, Qt::NoModifier, K::LargeStack, C::MoveToPlaceOne},
         {Qt::Key_F9, Qt::NoModifier, K::Main, C::HideZone},
+        {Qt::Key_F12, Qt::NoModifier, K::Functions, C::RepeatChanges},
         {Qt::Key_Q, Qt::ControlModifier, K::Functions, C::Quit},
         {Qt::Key_Menu, Qt::NoModifier, K::Main, C::OpenMenu},
         {Qt::Key_F10, Qt::ShiftModifier, K::LargeStack, C::OpenMenu},
@@ -256,7 +257,16 @@ TEST_F(WindowKeysTest, ChangesAreSaidFromTheWindowThatHasTheFocus) {
     Type(functions, "0/");
     EXPECT_EQ(SaidIn(functions), "DIVISION BY ZERO");
     // Kept in the main window's changes all the same.
-    EXPECT_TRUE(AnnouncerOf(*program_->Main())->Said().endsWith("DIVISION BY ZERO\n"));
+    const QString said = AnnouncerOf(*program_->Main())->Said();
+    EXPECT_TRUE(said.endsWith("DIVISION BY ZERO\n"));
+    // F12 says them again, older at each press, and adds nothing.
+    Key(functions, Qt::Key_F12);
+    EXPECT_EQ(SaidIn(functions), "DIVISION BY ZERO");
+    Key(functions, Qt::Key_F12);
+    EXPECT_EQ(SaidIn(functions), "2.000000000000000");
+    Key(functions, Qt::Key_F12);
+    EXPECT_EQ(SaidIn(functions), "stack empty");
+    EXPECT_EQ(AnnouncerOf(*program_->Main())->Said(), said);
 }
 
 }  // namespace
