@@ -101,7 +101,7 @@ void BM_KeyWithFullStack(benchmark::State& state) {
     OstrelProgram program(options);
     auto* app = static_cast<OstrelApplication*>(qApp);
     app->SetKeyHook([&program](QWidget* receiver, QKeyEvent* event) {
-        program.RouteKeyPress(receiver, event);
+        return program.RouteKeyPress(receiver, event);
     });
     program.Start();
     auto send = [&](int key, const QString& text) {

@@ -1,6 +1,6 @@
 #include "main_window_accessibility.h"
 
-#include "large_stack_list.h"
+#include "common/spoken_notice.h"
 #include "main_window.h"
 #include "zone_accessible.h"
 #include "zone_announcer.h"
@@ -47,13 +47,24 @@ void DescribeMainWindow(MainWindow& window) {
     announcer->WatchEntry(window.EntryZone());
     announcer->WatchMode(window.AngleZone());
     announcer->WatchMode(window.DecimalZone());
+    announcer->WatchTip(window.OnTopZone());
     window.setFocusProxy(announcer);
+    // Says what changed while the main window is shown but another program has the focus.
+    new SpokenNotice(&window);
 }
 
 void AnnounceSelectedItem(MainWindow& window, LargeStackList* largeStackList) {
     if (auto* announcer = window.findChild<ZoneAnnouncer*>()) {
         announcer->WatchSelection(largeStackList);
     }
+}
+
+}  // namespace ostrel::desktop
+
+namespace ostrel::desktop {
+
+ZoneAnnouncer* AnnouncerOf(const MainWindow& window) {
+    return window.findChild<ZoneAnnouncer*>();
 }
 
 }  // namespace ostrel::desktop

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <cstdio>
 
+#include "calculator_speech.h"
 #include "commands_window.h"
 #include "common/message_box.h"
 #include "key_translation.h"
@@ -30,6 +31,7 @@
 #include "program_files.h"
 #include "tray_icon.h"
 #include "window_activation.h"
+#include "window_keys.h"
 #include "zone_label.h"
 
 #ifndef OSTREL_WEB_ADDRESS
@@ -116,6 +118,8 @@ void OstrelProgram::Start() {
         FlushLargeStackList();
     });
     WireMainWindow();
+    windowKeys_ = new WindowKeys(*this);
+    ConnectCalculatorSpeech(*main_, *calculator_);
 
     // The initial state, in the order the rest relies on. The Functions and Settings window
     // and the tray icon come right after the calculator is on screen: they are the slowest
@@ -229,6 +233,7 @@ void OstrelProgram::WireMainWindow() {
         if (settings_.QuitOnHide == 1) {
             QuitProgram();
         } else {
+            SayWindowsHidden(*main_);
             HideAllWindows();
         }
     });
@@ -349,6 +354,7 @@ void OstrelProgram::ToggleFunctionsWindow() {
         WriteSettings();
         commands_->hide();
         flags_.FunctionsWindowOpen = false;
+        ReturnKeyboardToMainWindow();
         return;
     }
     commands_->ReadSkinsFolder(SkinsFolder());
@@ -372,6 +378,13 @@ void OstrelProgram::ToggleLargeStackWindow() {
     flags_.LargeStackWindowOpen = true;
 }
 
+void OstrelProgram::ReturnKeyboardToMainWindow() {
+    // Without a window manager nothing else would give it back.
+    if (main_->isVisible()) {
+        main_->activateWindow();
+    }
+}
+
 void OstrelProgram::ShowFunctionsWindowFromTray() {
     EnsureCommandsWindow()->ReadSkinsFolder(SkinsFolder());
     RefreshSettingsControls();
@@ -393,6 +406,7 @@ void OstrelProgram::ClosePicker(Picker* picker) {
     if (flags_.OnTop) {
         SetAlwaysOnTop();
     }
+    ReturnKeyboardToMainWindow();
 }
 
 void OstrelProgram::ToggleAnglePicker() {
@@ -452,6 +466,10 @@ bool OstrelProgram::RouteKeyPress(QWidget* receiver, QKeyEvent* event) {
     if (receiver == nullptr || calculator_ == nullptr) {
         return false;
     }
+    if (windowKeys_->Handle(receiver, event)) {
+        FlushLargeStackList();
+        return true;
+    }
     QWidget* window = receiver->window();
     engine::KeyWindow keyWindow;
     if (window == main_) {
@@ -471,7 +489,7 @@ bool OstrelProgram::RouteKeyPress(QWidget* receiver, QKeyEvent* event) {
         calculator_->HandleKeyChar(ch, keyWindow);
     }
     FlushLargeStackList();
-    return true;
+    return false;
 }
 
 // ---- The engine's requests ----
@@ -573,6 +591,7 @@ void OstrelProgram::WriteClipboardText(const std::string& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(QString::fromStdString(text));
+    SayCopied(*main_, QString::fromStdString(text));
 }
 
 void OstrelProgram::OpenHelpFile() {

@@ -31,6 +31,7 @@ class LargeStackWindow;
 class MainWindow;
 class Picker;
 class TrayIcon;
+class WindowKeys;
 
 // The calculator program: start-up, the windows and what joins them to the engine, the
 // settings file, the skins, the tray icon and quitting.
@@ -94,7 +95,9 @@ class OstrelProgram : public QObject, public engine::WindowPort {
     void ChooseAngleMode(int row);
     void MoveItemToPlaceOne();
 
-    // A key pressed in one of the three key-taking windows; returns false for other windows.
+    // A key pressed in a window of the calculator: a window key (F5 to F9, Ctrl-Q, ...) or a key
+    // for the interpreter in one of the three key-taking windows. True when the key was a
+    // window key, which must go no further.
     bool RouteKeyPress(QWidget* receiver, QKeyEvent* event);
     void HandleTrayMessage(int message);
 
@@ -155,6 +158,7 @@ class OstrelProgram : public QObject, public engine::WindowPort {
     void PlacePicker(Picker* picker, QWidget* zone);
     void ClosePicker(Picker* picker);
     void KeepMainWindowOnScreen();
+    void ReturnKeyboardToMainWindow();
     void SetOnTopHint(QWidget* window, bool on);
     void OpenHelpFile();
     void OpenWebPage();
@@ -176,6 +180,7 @@ class OstrelProgram : public QObject, public engine::WindowPort {
     Picker* anglePicker_ = nullptr;
     QTimer* entryTimer_ = nullptr;
     TrayIcon* tray_ = nullptr;
+    WindowKeys* windowKeys_ = nullptr;
     TrayMessageHandler trayHandler_;
     std::unique_ptr<engine::Calculator> calculator_;
 
