@@ -223,9 +223,14 @@ bool InstallationRecord::OpenShortcutRoot(CreatedRoot root) {
     if (path.empty()) {
         return false;
     }
-    if (root != CreatedRoot::Desktop) {
-        // The folders above are the desktop's own (the menu and autostart folders of a fresh
-        // account): made when missing, never recorded.
+    if (root == CreatedRoot::Startup) {
+        // The autostart folder is the desktop's own, shared by every program that starts with
+        // the session: made when missing, never recorded, so that the removal never counts
+        // another program's entry in it as something of ours that stays.
+        MakeMissingFolders(path);
+    } else if (root == CreatedRoot::ProgramGroup) {
+        // The folders above are the desktop's own (the menu folder of a fresh account): made
+        // when missing, never recorded.
         MakeMissingFolders(path.parent_path());
         const FolderHandle parent = OpenFolder(path.parent_path().string(), true);
         if (!parent.IsOpen() ||

@@ -380,8 +380,10 @@ TEST_F(RunInstallationTest, RecordsWhatItMadeAndNothingThatWasThere) {
                   "file install Ostrel.pdf", "file install Ostrel.manifest",
                   "file install Uninstall", "file desktop Ostrel.desktop", "folder group .",
                   "file group Ostrel.desktop", "file group HelpFile.desktop",
-                  "file group Uninstall.desktop", "folder startup .", "file startup Ostrel.desktop",
+                  "file group Uninstall.desktop", "file startup Ostrel.desktop",
                   "file install skins/blue.osk", "file install skins/blue.bmp"}));
+    // The autostart folder is made for a fresh account but is the desktop's own.
+    EXPECT_TRUE(fs::is_directory(home_ / ".config/autostart"));
 
     // Folders that were there before are never recorded, nor what else they hold.
     const fs::path existing = temp_.path() / "existing";

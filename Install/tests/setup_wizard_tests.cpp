@@ -154,6 +154,38 @@ TEST_F(SetupWizardTest, ClickingAFolderPutsTheProductFolderUnderIt) {
     EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString(), "/");
 }
 
+TEST_F(SetupWizardTest, TheFolderListChoosesAndOpensFromTheKeyboard) {
+    fs::create_directories(temp_.path() / "Tools");
+    MakeWizard();
+    Click(wizard_->aboutPage()->defaultButton());
+    FolderPage* page = wizard_->folderPage();
+    ASSERT_TRUE(page->isVisible());
+    FolderList* list = page->chooser()->folders();
+    const QString top = QString::fromStdString(temp_.path().string());
+    ASSERT_TRUE(list->setCurrentFolder(top));
+    const QString typed = page->pathBox()->text();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page));
+    list->setFocus();
+    // Filling the list chose nothing; a key that moves the cursor chooses as a click does
+    // (the subfolders: "home", "medium" and "Tools", the last).
+    EXPECT_EQ(page->pathBox()->text(), typed);
+    QTest::keyClick(list, Qt::Key_End);
+    const QString tools = top + "/Tools";
+    EXPECT_EQ(page->pathBox()->text(), tools + "/Ostrel");
+    EXPECT_EQ(wizard_->context().InstallPath, (tools + "/Ostrel").toStdString());
+    // Enter opens the folder, keeps it chosen and is not the page's Next.
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(list->currentFolder(), tools);
+    EXPECT_EQ(page->pathBox()->text(), tools + "/Ostrel");
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(wizard_->shortcutsPage()->isVisible());
+    // Space chooses the entry under the cursor again.
+    page->pathBox()->setText(typed);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(page->pathBox()->text(), tools + "/Ostrel");
+}
+
 TEST_F(SetupWizardTest, FolderRowsKeepTheirHeightWhenAFolderIsOpened) {
     fs::create_directories(temp_.path() / "Tools" / "Inner");
     MakeWizard();

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QStorageInfo>
 #include <QStyle>
@@ -72,6 +74,40 @@ FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
     });
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { openSelected(); });
     connect(this, &QListWidget::itemActivated, this, [this] { openSelected(); });
+    connect(this, &QListWidget::currentItemChanged, this, [this] {
+        if (!filling_ && hasFocus()) {
+            chooseCurrent();
+        }
+    });
+}
+
+void FolderList::chooseCurrent() {
+    if (QListWidgetItem* item = currentItem()) {
+        emit folderClicked(item->data(Qt::UserRole).toString());
+    }
+}
+
+void FolderList::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            // Opens the folder and keeps it chosen; Enter is not also the page's Next.
+            const QString chosen =
+                currentItem() != nullptr ? currentItem()->data(Qt::UserRole).toString() : QString();
+            openSelected();
+            if (!chosen.isEmpty()) {
+                emit folderClicked(chosen);
+            }
+            event->accept();
+            return;
+        }
+        case Qt::Key_Space:
+            chooseCurrent();
+            event->accept();
+            return;
+        default:
+            QListWidget::keyPressEvent(event);
+    }
 }
 
 bool FolderList::setCurrentFolder(const QString& folder) {
@@ -83,6 +119,7 @@ bool FolderList::setCurrentFolder(const QString& folder) {
     const QIcon opened = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirIcon);
 
+    filling_ = true;
     clear();
     // The chain from the root down to the folder.
     QStringList chain;
@@ -112,6 +149,7 @@ bool FolderList::setCurrentFolder(const QString& folder) {
     currentFolder_ = path;
     setCurrentItem(current);
     scrollToItem(current);
+    filling_ = false;
     emit currentFolderChanged(path);
     return true;
 }
@@ -165,6 +203,11 @@ FolderChooser::FolderChooser(QWidget* parent) : QWidget(parent) {
     folders_ = new FolderList(this);
     folders_->setGeometry(0, Px(315), Px(3480), Px(2790));
     setFixedSize(Px(3480), Px(315) + Px(2790));
+    // The drive list's combo box is named by the volume it shows; a label of its own, unseen,
+    // names it "Drive" for screen readers.
+    auto* driveName = new QLabel(tr("Drive"), this);
+    driveName->hide();
+    driveName->setBuddy(volumes_);
 
     // Both lists are white, as on the page they come from.
     for (QWidget* list : {static_cast<QWidget*>(volumes_), static_cast<QWidget*>(folders_)}) {

@@ -13,7 +13,8 @@ int FolderRowHeight(const QFontMetrics& metrics);
 
 // The folder list of the folder page: the folders from the volume's root down to the current
 // folder, opened, then the current folder's subfolders. A click selects an entry, a double
-// click, Enter or leaving the list opens the selected entry.
+// click, Enter or leaving the list opens the selected entry. From the keyboard, moving to an
+// entry or Space chooses it as a click does; Enter opens it and stays in the list.
 class FolderList : public QListWidget {
     Q_OBJECT
   public:
@@ -29,10 +30,14 @@ class FolderList : public QListWidget {
 
   protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void openSelected();
+    void chooseCurrent();
     QString currentFolder_;
+    // The list is being filled: its current entry moves without the user.
+    bool filling_ = false;
 };
 
 // The drive list: the mounted volumes that hold files, by their root folder.

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/spoken_notice.h"
+#include "wizard/page_accessibility.h"
 #include "wizard/setup_wizard.h"
 #include "wizard/twips.h"
 
@@ -11,6 +14,7 @@ namespace ostrel {
 namespace {
 
 const QString kNext = QStringLiteral("Next >");
+constexpr int kOutcomeDelayMs = 500;
 
 QString FromStd(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -38,6 +42,12 @@ AboutPage::AboutPage(const QString& caption, const QString& productName)
     name->setPalette(green);
     centred(tr("on your system."), PageFont(9.75, true), 3810)
         ->setObjectName(QStringLiteral("Label3"));
+    // The product's name alone is too short for screen readers to say among the page's texts:
+    // the heading says the whole sentence, and the labels it holds are not said twice.
+    DescribePage(*this,
+                 tr("Welcome. %1 %2 %3")
+                     .arg(tr("This assistant will install"), productName, tr("on your system.")),
+                 QString());
 }
 
 FolderPage::FolderPage(const QString& caption, const QString& productName)
@@ -56,14 +66,18 @@ FolderPage::FolderPage(const QString& caption, const QString& productName)
 
     chooser_ = new FolderChooser(this);
     chooser_->move(Px(2175), Px(2145));
+    auto* notice = new SpokenNotice(this, tr("Installation path"));
     connect(chooser_->folders(), &FolderList::folderClicked, this,
-            [this, productName](const QString& folder) {
+            [this, productName, notice](const QString& folder) {
                 const QString path = folder.endsWith(QLatin1Char('/'))
                                          ? folder + productName
                                          : folder + QLatin1Char('/') + productName;
                 txtInstallPath_->setText(path);
                 emit installPathChosen(path);
+                // Chosen from the folder list, the new path is out of sight of the focus.
+                notice->Say(tr("Installation path: %1").arg(path));
             });
+    DescribePage(*this, tr("Installation folder"), QString());
 }
 
 ShortcutsPage::ShortcutsPage(const QString& caption, const QString& productName)
@@ -92,6 +106,7 @@ ShortcutsPage::ShortcutsPage(const QString& caption, const QString& productName)
     chkDesktop_ = box(tr("desktop shortcut"), "chkDesktop", defaults.Desktop);
     chkStartup_ = box(tr("startup shortcut"), "chkStartup", defaults.Startup);
     chkStart_ = box(tr("start menu group and shortcuts"), "chkStart", defaults.StartMenu);
+    DescribePage(*this, tr("Shortcuts"), QString());
 }
 
 ShortcutChoices ShortcutsPage::choices() const {
@@ -110,13 +125,17 @@ LogPage::LogPage(const QString& caption, const ShortcutsPage& shortcuts,
     txtLog_->setFrameShape(QFrame::NoFrame);
     txtLog_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Reached with Tab only, so that a screen reader user can read the log line by line.
+    // Reached with Tab only, and read line by line with a caret of its own.
     txtLog_->setFocusPolicy(Qt::TabFocus);
+    txtLog_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     txtLog_->setAccessibleName(tr("Installation log"));
     txtLog_->setFont(DialogFont());
     QPalette face = txtLog_->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
     txtLog_->setPalette(face);
+    notice_ = new SpokenNotice(this, tr("Installation"));
+    DescribePage(*this, tr("Installing"),
+                 tr("The log of the installation; Tab reaches it, to be read line by line"));
 }
 
 void LogPage::AppendLog(std::string_view piece) {
@@ -135,10 +154,22 @@ void LogPage::SetFinishCaption(std::string_view caption) {
 void LogPage::EnableFinish() {
     defaultButton()->setEnabled(true);
     defaultButton()->setFocus();
+    // A failed installation ends on Finish, a successful one goes on with Next.
+    const bool failed = defaultButton()->text() == QStringLiteral("Finish");
+    // The error box may open while the screen reader is still presenting this page, and go
+    // unheard: its text is said again here.
+    const QString outcome =
+        failed ? tr("Installation failed: %1. Enter ends the setup.").arg(lastError_.simplified())
+               : tr("Installation done. Enter goes on.");
+    // Said once the screen reader has presented the page and its button, which arrive together
+    // when the installation ends: said at the same moment, it was lost among them.
+    QTimer::singleShot(kOutcomeDelayMs, notice_,
+                       [notice = notice_, outcome] { notice->Say(outcome); });
 }
 
 void LogPage::ShowError(std::string_view text, std::string_view title) {
-    dialogs_.ShowError(this, FromStd(text), FromStd(title));
+    lastError_ = FromStd(text);
+    dialogs_.ShowError(this, lastError_, FromStd(title));
 }
 
 ShortcutChoices LogPage::ChosenShortcuts() {
@@ -162,6 +193,7 @@ EndPage::EndPage(const QString& caption) : WizardPage(caption, tr("Finish"), fal
     label->setFont(PageFont(12, true));
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(Px(2685), Px(3420), Px(2760), Px(480));
+    DescribePage(*this, tr("Finished"), QString());
 }
 
 std::optional<SpecialFolders> ThisAccountsSpecialFolders() {

@@ -13,6 +13,8 @@
 
 namespace ostrel {
 
+class SpokenNotice;
+
 // frmAbout: the welcome page.
 class AboutPage : public WizardPage {
     Q_OBJECT
@@ -73,9 +75,11 @@ class LogPage : public WizardPage, public InstallHost {
 
   private:
     QPlainTextEdit* txtLog_;
+    SpokenNotice* notice_;
     const ShortcutsPage& shortcuts_;
     const SetupDialogs& dialogs_;
     std::string log_;
+    QString lastError_;
 };
 
 // frmEnd: the closing page.

@@ -8,6 +8,7 @@
 
 #include "core/nickname.h"
 #include "core/simulation.h"
+#include "game_speech.h"
 #include "game_window.h"
 #include "nickname_page.h"
 #include "score_page.h"
@@ -41,6 +42,8 @@ GameProgram::GameProgram(std::filesystem::path programFolder, std::filesystem::p
     frmFirst_ = std::make_unique<NicknamePage>();
     frmExplain_ = std::make_unique<ScorePage>();
     frmGame_ = std::make_unique<GameWindow>();
+    AddSpokenNotice(*frmExplain_);
+    AddSpokenNotice(*frmGame_);
     // The game window opens centred; the score page opens where the game window would.
     frmFirst_->move(frmFirst_->centredPlace());
     frmGame_->move(frmGame_->centredPlace());
@@ -111,6 +114,7 @@ void GameProgram::showScorePage() {
     frmExplain_->show();
     frmExplain_->activateWindow();
     frmExplain_->setFocus();
+    SayOnPage(*frmExplain_, ScorePageSpeech(game_.state.score, game_.state.best));
 }
 
 void GameProgram::play() {
@@ -124,6 +128,7 @@ void GameProgram::play() {
     timer1_.start();
     timer2_.stop();
     frmExplain_->hide();
+    SayOnPage(*frmGame_, GameStartSpeech());
 }
 
 void GameProgram::submitScore() {
@@ -167,6 +172,7 @@ float GameProgram::NextRandom() {
 void GameProgram::GameEnded() {
     timer1_.stop();
     timer2_.start();
+    SayOnPage(*frmGame_, GameOverSpeech(game_.state.score));
 }
 
 }  // namespace vantu

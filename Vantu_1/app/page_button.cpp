@@ -1,5 +1,6 @@
 #include "page_button.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -20,6 +21,27 @@ PageButton::PageButton(const QString& caption, const QFont& font, const QRect& s
     setFont(font);
     setMouseTracking(true);
     setAccessibleName(caption);
+    // Tab only: a click leaves the focus where the player is typing.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PageButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PageButton::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PageButton::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void PageButton::setCaptionColor(const QColor& color) {
@@ -37,6 +59,13 @@ void PageButton::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(shape_).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
     painter.setPen(captionColor_);
     painter.drawText(shape_, Qt::AlignCenter, caption_);
+    if (hasFocus()) {
+        // The keyboard's place: a dotted line inside the rounded rectangle.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(look::kWhite, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(shape_.adjusted(4, 4, -5, -5));
+    }
 }
 
 void PageButton::mouseMoveEvent(QMouseEvent* event) {

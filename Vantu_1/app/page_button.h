@@ -29,6 +29,10 @@ class PageButton : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // Reached with Tab; Space presses it (Enter stays the page's own key).
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

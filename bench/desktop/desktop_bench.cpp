@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <random>
 
@@ -73,9 +72,26 @@ BENCHMARK(BM_OutlineOfManyRuns)
     ->Arg(3840)
     ->Unit(benchmark::kMillisecond);
 
-// One key typed in the main window with 300 items on the stack and the large stack window
-// shown, until both views have been drawn again.
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// One key ("o", change sign of the top item) typed in the main window with 300 items on the
+// stack and the large stack window shown. range(0) == 0: until the window system's paints of
+// what the key changed are done, as on a desktop; 1: the main window and the whole large stack
+// list are drawn again as well, whatever changed.
 void BM_KeyWithFullStack(benchmark::State& state) {
+    const bool redrawAll = state.range(0) == 1;
     QTemporaryDir folder;
     OstrelProgram::Options options;
     options.ProgramFolder = folder.path();
@@ -85,7 +101,7 @@ void BM_KeyWithFullStack(benchmark::State& state) {
     OstrelProgram program(options);
     auto* app = static_cast<OstrelApplication*>(qApp);
     app->SetKeyHook([&program](QWidget* receiver, QKeyEvent* event) {
-        program.RouteKeyPress(receiver, event);
+        return program.RouteKeyPress(receiver, event);
     });
     program.Start();
     auto send = [&](int key, const QString& text) {
@@ -104,16 +120,29 @@ void BM_KeyWithFullStack(benchmark::State& state) {
         state.SkipWithError("stack not full");
         return;
     }
-    QListWidget* list = program.Windows().LargeStack()->List();
+    LargeStackList* list = program.Windows().LargeStack()->List();
+    PaintCounter listPaints;
+    PaintCounter stackZonePaints;
+    list->viewport()->installEventFilter(&listPaints);
+    program.Windows().Main()->StackZone()->installEventFilter(&stackZonePaints);
     for (auto _ : state) {
-        // "o" changes the sign of the top item: the stack zone and all 300 rows are rebuilt.
         send(Qt::Key_O, QStringLiteral("o"));
-        program.Windows().Main()->repaint();
-        list->viewport()->repaint();
+        if (redrawAll) {
+            program.Windows().Main()->repaint();
+            list->viewport()->repaint();
+        }
+        QApplication::processEvents();
+    }
+    // Both views must have been drawn after every key, or the figure measures nothing.
+    const auto keys = static_cast<double>(state.iterations());
+    state.counters["list paints/key"] = listPaints.paints / keys;
+    state.counters["stack zone paints/key"] = stackZonePaints.paints / keys;
+    if (listPaints.paints < state.iterations() || stackZonePaints.paints < state.iterations()) {
+        state.SkipWithError("a view was not drawn after a key");
     }
     app->SetKeyHook(nullptr);
 }
-BENCHMARK(BM_KeyWithFullStack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyWithFullStack)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The whole main window drawn once, five stack lines shown: opaque, as on X11 where the window
 // system blends, and painted at Transparency 125, as on Wayland.

@@ -1,6 +1,16 @@
 #!/usr/bin/env bash
-# Times ostrel-cli on a 1,000,000-key script against GNU dc on the equivalent program, side by
-# side in one hyperfine run. Usage: bench/engine/compare_dc.sh [path of ostrel-cli]
+# Times ostrel-cli against GNU dc on the same sums, side by side in one run, and prints the
+# ratios: the sum of 1 .. 1,000,000 and of 1 .. 10,000,000, time (median of the runs) and peak
+# memory of each program. The ratio is of processor time (user and system), which a machine
+# shared with other work does not stretch; the wall-clock times are printed beside it.
+#
+# ostrel-cli reads "1", Enter, then "2+3+...N+" without a line break (about 7.9 MB for one
+# million); dc reads "1", then "N +" on a line of its own for every other number, then "p".
+#
+# Usage: bench/engine/compare_dc.sh [path of ostrel-cli]
+# RUNS sets the runs of each program on the one-million sum (default 5); SIZES the sums
+# (default "1000000 10000000"); sums above one million run each program once, since dc alone
+# then takes minutes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cli=${1:-$root/build/calculator/engine/ostrel-cli}
@@ -8,38 +18,62 @@ if [ ! -x "$cli" ]; then
     cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$root/build" -j "$(nproc)" --target ostrel-cli
 fi
-for tool in dc hyperfine; do
+for tool in dc /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "compare_dc.sh needs $tool" >&2; exit 1; }
 done
+runs=${RUNS:-5}
+sizes=${SIZES:-1000000 10000000}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One round: 12 Enter 34 + 5 * 2 / and drop, 11 keys; the stack is empty after each round.
-# dc does the same: push 12 and 34, add, multiply by 5, divide by 2, pop into a register.
-# The last round keeps its result and Enter twice duplicates it (three items): 1,000,000
-# keys in all.
-rounds=90908
-{
-    for ((i = 0; i < rounds; i++)); do printf '12\n34+5*2/d'; done
-    printf '12\n34+5*2/\n\n'
-} >"$work/keys.txt"
-{
-    echo 15k
-    for ((i = 0; i < rounds; i++)); do printf '12 34+5*2/sx\n'; done
-    echo "12 34+5*2/dd f"
-} >"$work/program.dc"
+# Prints "processor-seconds kilobytes wall-seconds" of one run.
+measure() {
+    local input=$1
+    shift
+    /usr/bin/time -f '%U %S %M %e' -o "$work/time" "$@" <"$input" >"$work/out"
+    awk '{ printf "%.2f %d %.2f\n", $1 + $2, $3, $4 }' "$work/time"
+}
 
-keys=$(wc -c <"$work/keys.txt")
-echo "ostrel-cli script: $keys keys; dc program: $(wc -c <"$work/program.dc") bytes"
-# Both must finish with the same stack: 115 three times.
-state=$("$cli" --json <"$work/keys.txt")
-grep -q '"count": 3,' <<<"$state" && grep -q '"value": 115, ' <<<"$state" ||
-    { echo "ostrel-cli gave another result" >&2; exit 1; }
-# dc writes 115.000000000000000 with its 15 places.
-[ "$(dc "$work/program.dc" | grep -c '^115\.0*$')" = 3 ] || { echo "dc gave another result" >&2; exit 1; }
+# Median of the numbers on standard input.
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
-hyperfine --warmup 1 --runs "${RUNS:-10}" --export-markdown "$work/result.md" \
-    -n ostrel-cli "$cli <$work/keys.txt" \
-    -n dc "dc $work/program.dc"
-cat "$work/result.md"
+printf '%-10s %8s %10s %10s %9s %9s %9s %9s %9s %9s\n' numbers "input MB" "ostrel s" \
+    "dc s" "dc/ostrel" "ostrel MB" "dc MB" "dc/ostrel" "wall ostr" "wall dc"
+for n in $sizes; do
+    { printf '1\n'; seq 2 "$n" | tr '\n' '+'; } >"$work/keys.txt"
+    { echo 1; seq 2 "$n" | sed 's/$/ +/'; echo p; } >"$work/program.dc"
+    expected=$((n * (n + 1) / 2))
+
+    # Both must reach the same sum.
+    "$cli" --json <"$work/keys.txt" >"$work/state.json"
+    # The JSON value is the shortest text that reads back, "5.0000005e+13" for instance.
+    value=$(sed -n 's/.*"value": \([^,]*\),.*/\1/p' "$work/state.json")
+    grep -q '"count": 1,' "$work/state.json" && awk -v v="$value" -v e="$expected" 'BEGIN { exit !(v + 0 == e + 0) }' ||
+        { echo "ostrel-cli gave another result for $n numbers" >&2; exit 1; }
+    [ "$(dc <"$work/program.dc")" = "$expected" ] ||
+        { echo "dc gave another result for $n numbers" >&2; exit 1; }
+
+    count=$runs
+    [ "$n" -le 1000000 ] || count=1
+    : >"$work/cli.txt"
+    : >"$work/dc.txt"
+    # Alternating runs, so that a busy moment of the machine weighs on both.
+    for ((i = 0; i < count; i++)); do
+        measure "$work/keys.txt" "$cli" >>"$work/cli.txt"
+        measure "$work/program.dc" dc >>"$work/dc.txt"
+    done
+    cliSeconds=$(cut -d' ' -f1 "$work/cli.txt" | median)
+    dcSeconds=$(cut -d' ' -f1 "$work/dc.txt" | median)
+    cliKb=$(cut -d' ' -f2 "$work/cli.txt" | sort -n | tail -1)
+    dcKb=$(cut -d' ' -f2 "$work/dc.txt" | sort -n | tail -1)
+    cliWall=$(cut -d' ' -f3 "$work/cli.txt" | median)
+    dcWall=$(cut -d' ' -f3 "$work/dc.txt" | median)
+    awk -v n="$n" -v bytes="$(wc -c <"$work/keys.txt")" -v cs="$cliSeconds" -v ds="$dcSeconds" \
+        -v ck="$cliKb" -v dk="$dcKb" -v cw="$cliWall" -v dw="$dcWall" 'BEGIN {
+            printf "%-10d %8.1f %10.2f %10.2f %9.1f %9.1f %9.1f %9.2f %9.2f %9.2f\n", n,
+                bytes / 1e6, cs, ds, (cs > 0 ? ds / cs : 0), ck / 1024, dk / 1024, dk / ck, cw, dw
+        }'
+done

@@ -1,8 +1,20 @@
-# add_accessibility_test(<name> <check script> <program target>): a CTest test that reads the
-# program's accessible tree through AT-SPI, on a display and an accessibility bus of its own.
+# add_accessibility_test(<name> <check script> <program target> [arguments...]): CTest tests that read the
+# program's accessible tree through AT-SPI, and what the Orca screen reader says, on a display and
+# an accessibility bus of their own: <name> with no window manager, <name>_openbox under openbox.
 function(add_accessibility_test name script target)
-    add_test(NAME ${name}
-        COMMAND ${PROJECT_SOURCE_DIR}/scripts/atspi/run-session.sh /usr/bin/python3
-                ${PROJECT_SOURCE_DIR}/scripts/atspi/${script} $<TARGET_FILE:${target}>)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 180 LABELS accessibility)
+    foreach(wm none openbox)
+        set(test_name ${name})
+        if(NOT wm STREQUAL "none")
+            set(test_name ${name}_${wm})
+        endif()
+        add_test(NAME ${test_name}
+            COMMAND ${PROJECT_SOURCE_DIR}/scripts/atspi/run-session.sh /usr/bin/python3
+                    ${PROJECT_SOURCE_DIR}/scripts/atspi/${script} $<TARGET_FILE:${target}> ${ARGN})
+        set_tests_properties(${test_name} PROPERTIES TIMEOUT 300 LABELS accessibility
+            ENVIRONMENT ATSPI_WINDOW_MANAGER=${wm})
+        if(script MATCHES "speech")
+            # Orca runs once per user: the tests that start it take turns.
+            set_tests_properties(${test_name} PROPERTIES RESOURCE_LOCK orca)
+        endif()
+    endforeach()
 endfunction()

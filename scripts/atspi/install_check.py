@@ -19,7 +19,7 @@ process, app = start_program([binary], "Install")
 def page(marker):
     """The shown page that holds a control of that name."""
     for window in children(app):
-        if window.name == "Ostrel install" and by_name(window, marker) is not None:
+        if window.name.startswith("Ostrel install") and by_name(window, marker) is not None:
             return window
     return None
 

@@ -4,6 +4,7 @@
 # Debian package orca (not needed by the tests). Runs in a session of its own.
 # Usage: orca-speech.sh path/to/program [xdotool key names...]
 # Example: orca-speech.sh build/calculator/desktop/Ostrel 1 2 Return 3 plus
+# Under openbox: ATSPI_WINDOW_MANAGER=openbox orca-speech.sh ...
 set -euo pipefail
 if [ -z "${ATSPI_TEST_WORK:-}" ]; then
     exec "$(dirname "$0")/run-session.sh" "$0" "$@"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs a command with a display and an accessibility bus of its own: an Xvfb that picks a free
 # display number, a private D-Bus session (which starts the AT-SPI bus and registry on demand),
-# and private home, runtime and configuration folders, so that tests run side by side.
+# and private home, runtime and configuration folders, so that tests run side by side. With
+# ATSPI_WINDOW_MANAGER=openbox, openbox manages the display's windows, as on a real desktop.
 # Usage: run-session.sh command [arguments...]
 set -euo pipefail
 work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+wm=
+trap 'kill $wm "$xvfb" 2>/dev/null || true; wait $wm "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -m 700 "$work/home" "$work/runtime"
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -24,5 +26,15 @@ export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/
 export XDG_DATA_HOME="$work/home/.local/share" QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 export ATSPI_TEST_WORK="$work"
+if [ "${ATSPI_WINDOW_MANAGER:-}" = openbox ]; then
+    command -v openbox >/dev/null || { echo "openbox is not installed" >&2; exit 1; }
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    # openbox has taken the display once it owns the window manager selection.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+        sleep 0.1
+    done
+fi
 dbus-run-session -- "$@" 2> >(grep -v -e 'Failed to set fd limit' -e 'Activating service' \
     -e 'Successfully activated' -e 'SpiRegistry daemon' >&2)

@@ -2,6 +2,7 @@
 
 #include "accessibility/zone_accessible.h"
 #include "accessibility/zone_announcer.h"
+#include "common/spoken_notice.h"
 #include "windows/main_window.h"
 
 namespace ostrel::desktop {
@@ -46,13 +47,24 @@ void DescribeMainWindow(MainWindow& window) {
     announcer->WatchEntry(window.EntryZone());
     announcer->WatchMode(window.AngleZone());
     announcer->WatchMode(window.DecimalZone());
+    announcer->WatchTip(window.OnTopZone());
     window.setFocusProxy(announcer);
+    // Says what changed while the main window is shown but another program has the focus.
+    new SpokenNotice(&window);
 }
 
-void AnnounceSelectedItem(MainWindow& window, QListWidget* largeStackList) {
+void AnnounceSelectedItem(MainWindow& window, LargeStackList* largeStackList) {
     if (auto* announcer = window.findChild<ZoneAnnouncer*>()) {
         announcer->WatchSelection(largeStackList);
     }
+}
+
+}  // namespace ostrel::desktop
+
+namespace ostrel::desktop {
+
+ZoneAnnouncer* AnnouncerOf(const MainWindow& window) {
+    return window.findChild<ZoneAnnouncer*>();
 }
 
 }  // namespace ostrel::desktop

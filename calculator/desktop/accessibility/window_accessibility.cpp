@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "accessibility/zone_accessible.h"
+#include "common/spoken_notice.h"
 #include "windows/functions_window.h"
 #include "windows/large_stack_window.h"
 #include "windows/pickers.h"
@@ -34,10 +35,13 @@ void DescribeFunctionsWindow(FunctionsWindow& window) {
     window.HelpText1()->setAccessibleName(QStringLiteral("Keys"));
     window.HelpText2()->setAccessibleName(QStringLiteral("Function keys"));
     for (QPlainTextEdit* help : {window.HelpText1(), window.HelpText2()}) {
-        // Reached with Tab, so that the key help can be read; Tab then leaves it again.
+        // Reached with Tab and read line by line with a caret of its own; Tab then leaves it.
         help->setFocusPolicy(Qt::StrongFocus);
         help->setTabChangesFocus(true);
+        help->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     }
+    // What the keys typed here change is said from this window.
+    new SpokenNotice(&window);
 
     QWidget* const order[] = {
         window.List(),
@@ -70,8 +74,9 @@ void DescribeLargeStackWindow(LargeStackWindow& window) {
     window.setAccessibleName(window.windowTitle());
     window.List()->setAccessibleName(QStringLiteral("Large stack"));
     window.List()->setAccessibleDescription(
-        QStringLiteral("Every stack item with its place, place 1 last; a double click moves an "
-                       "item to place 1"));
+        QStringLiteral("Every stack item with its place, place 1 last; a double click or F8 "
+                       "moves the selected item to place 1"));
+    new SpokenNotice(&window);
 }
 
 void DescribePicker(Picker& picker, const QString& listName) {
@@ -79,7 +84,9 @@ void DescribePicker(Picker& picker, const QString& listName) {
     picker.setAccessibleName(listName);
     picker.List()->setAccessibleName(listName);
     picker.List()->setAccessibleDescription(
-        QStringLiteral("Choose a row; the picker closes by itself after 10 seconds"));
+        QStringLiteral("Choose a row with the arrow keys and Enter; Escape closes the picker, "
+                       "which also closes by itself after 10 seconds without a key"));
+    new SpokenNotice(&picker);
 }
 
 }  // namespace ostrel::desktop

@@ -5,12 +5,13 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTimer>
+#include <algorithm>
 
+#include "accessibility/calculator_speech.h"
 #include "app/key_translation.h"
 #include "windows/calculator_windows.h"
 #include "windows/large_stack_window.h"
 #include "windows/main_window.h"
-#include "windows/zone_label.h"
 
 namespace ostrel::desktop {
 namespace {
@@ -38,7 +39,7 @@ EnginePort::~EnginePort() = default;
 void EnginePort::ShowState() {
     ShowDecimalPlaces(calculator_->Settings().Decimals);
     ShowAngleMode(calculator_->Settings().Radians);
-    SetEntryZoneText(calculator_->InputLine());
+    ShowInputLine(calculator_->InputLine());
     FlushLargeStackList();
 }
 
@@ -84,7 +85,7 @@ void EnginePort::SetRadians(bool radians) {
     ShowAngleMode(radians);
 }
 
-void EnginePort::AttachLargeStackList(QListWidget* list) {
+void EnginePort::AttachLargeStackList(LargeStackList* list) {
     rows_->AttachList(list);
 }
 
@@ -101,16 +102,21 @@ void EnginePort::SetEntryZoneText(const std::string& text) {
     windows_.Main()->SetEntryText(QString::fromStdString(text));
 }
 
+void EnginePort::ShowInputLine(const std::string& line) {
+    // A line wider than the zone shows its start, cut at the zone's right edge; a line longer
+    // than any zone can show is given to it only as far as it can be seen, so that a key costs
+    // the same however long the line has grown. The line is plain ASCII.
+    constexpr std::size_t kMostShown = 1024;
+    const std::size_t shown = std::min(line.size(), kMostShown);
+    windows_.Main()->SetEntryText(QString::fromLatin1(line.data(), static_cast<qsizetype>(shown)));
+}
+
 void EnginePort::SetStackZoneText(const std::string& text) {
     windows_.Main()->SetStackText(QString::fromStdString(text));
 }
 
-void EnginePort::ClearLargeStackList() {
-    rows_->Clear();
-}
-
-void EnginePort::AddLargeStackRow(const std::string& row) {
-    rows_->Add(LabelText(QString::fromStdString(row)));
+void EnginePort::LargeStackChanged(const engine::CalcStack& stack) {
+    rows_->Changed(stack);
 }
 
 void EnginePort::SelectLargeStackRow(int index) {
@@ -167,6 +173,7 @@ void EnginePort::WriteClipboardText(const std::string& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(QString::fromStdString(text));
+    SayCopied(*windows_.Main(), QString::fromStdString(text));
 }
 
 }  // namespace ostrel::desktop

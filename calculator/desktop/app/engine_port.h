@@ -14,6 +14,7 @@ class QTimer;
 namespace ostrel::desktop {
 
 class CalculatorWindows;
+class LargeStackList;
 
 // The engine and what it asks of the windows (engine::WindowPort), answered with the
 // calculator's windows. Everything that makes the engine work goes through here, so that the
@@ -38,17 +39,17 @@ class EnginePort : public QObject, public engine::WindowPort {
     void SetDecimalPlaces(std::int16_t decimals);
     void SetRadians(bool radians);
     // The list that shows the large stack rows, once its window exists.
-    void AttachLargeStackList(QListWidget* list);
+    void AttachLargeStackList(LargeStackList* list);
     // The functions list, once its window exists; it shows the row the engine selected last.
     void AttachFunctionsList(QListWidget* list);
-    // Brings the large stack list up to date with the rows the engine sent.
+    // Brings the large stack list up to date with the stack.
     void FlushLargeStackList() { rows_->Flush(); }
 
     // engine::WindowPort
     void SetEntryZoneText(const std::string& text) override;
+    void ShowInputLine(const std::string& line) override;
     void SetStackZoneText(const std::string& text) override;
-    void ClearLargeStackList() override;
-    void AddLargeStackRow(const std::string& row) override;
+    void LargeStackChanged(const engine::CalcStack& stack) override;
     void SelectLargeStackRow(int index) override;
     int SelectedLargeStackRow() const override;
     bool IsLargeStackWindowVisible() const override;

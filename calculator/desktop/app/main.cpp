@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &SingleInstance::showRequested, &program,
                      [&program] { program.ShowAllWindows(); });
     app.SetKeyHook([&program](QWidget* receiver, QKeyEvent* event) {
-        program.RouteKeyPress(receiver, event);
+        return program.RouteKeyPress(receiver, event);
     });
     program.Start();
     // Ended by the session or the system rather than by the user: the settings are written all

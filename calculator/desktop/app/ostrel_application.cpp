@@ -10,7 +10,9 @@ OstrelApplication::OstrelApplication(int& argc, char** argv) : QApplication(argc
 bool OstrelApplication::notify(QObject* receiver, QEvent* event) {
     // notify sees a key press once, before it travels from the focus widget to its parents.
     if (event->type() == QEvent::KeyPress && keyHook_ && receiver->isWidgetType()) {
-        keyHook_(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event));
+        if (keyHook_(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
     }
     return QApplication::notify(receiver, event);
 }

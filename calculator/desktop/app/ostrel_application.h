@@ -12,7 +12,8 @@ namespace ostrel::desktop {
 class OstrelApplication : public QApplication {
     Q_OBJECT
   public:
-    using KeyHook = std::function<void(QWidget* receiver, QKeyEvent* event)>;
+    // Returns true when the key was used up and must not reach the widget.
+    using KeyHook = std::function<bool(QWidget* receiver, QKeyEvent* event)>;
 
     OstrelApplication(int& argc, char** argv);
 

@@ -16,10 +16,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "accessibility/calculator_speech.h"
 #include "accessibility/main_window_accessibility.h"
 #include "app/engine_port.h"
 #include "app/settings_controls.h"
 #include "app/tray_icon.h"
+#include "app/window_keys.h"
 #include "common/message_box.h"
 #include "engine/decimal_separator.h"
 #include "settings/program_files.h"
@@ -131,6 +133,8 @@ void OstrelProgram::Start() {
     skins_ =
         std::make_unique<SkinSet>(QDir(options_.ProgramFolder).filePath(QStringLiteral("skins")));
     WireMainWindow();
+    windowKeys_ = new WindowKeys(*this);
+    ConnectCalculatorSpeech(*windows_->Main(), port_->Calculator());
     connect(windows_.get(), &CalculatorWindows::functionsWindowMade, this,
             &OstrelProgram::PrepareFunctionsWindow);
     connect(windows_.get(), &CalculatorWindows::largeStackWindowMade, this,
@@ -278,6 +282,7 @@ void OstrelProgram::WireMainWindow() {
         if (settings_->Program().QuitOnHide == 1) {
             QuitProgram();
         } else {
+            SayWindowsHidden(*windows_->Main());
             windows_->HideAllWindows();
         }
     });
@@ -400,15 +405,17 @@ void OstrelProgram::SetDefaultSkin() {
 // ---- Keys, help and the web page ----
 
 bool OstrelProgram::RouteKeyPress(QWidget* receiver, QKeyEvent* event) {
-    if (windows_ == nullptr || port_ == nullptr) {
+    if (receiver == nullptr || windows_ == nullptr || port_ == nullptr) {
         return false;
     }
-    const std::optional<engine::KeyWindow> window = windows_->KeyWindowOf(receiver);
-    if (!window) {
-        return false;
+    if (windowKeys_->Handle(receiver, event)) {
+        port_->FlushLargeStackList();
+        return true;
     }
-    port_->HandleKey(*event, *window);
-    return true;
+    if (const std::optional<engine::KeyWindow> window = windows_->KeyWindowOf(receiver)) {
+        port_->HandleKey(*event, *window);
+    }
+    return false;
 }
 
 void OstrelProgram::OpenHelpFile() {

@@ -23,6 +23,7 @@ namespace ostrel::desktop {
 class FunctionsWindow;
 class LargeStackWindow;
 class TrayIcon;
+class WindowKeys;
 
 // The calculator program: makes the engine's port, the windows, the settings store, the skin set
 // and the tray icon, joins them together, and runs start-up and quitting.
@@ -65,7 +66,9 @@ class OstrelProgram : public QObject {
     // The "Default skin" button of the Functions and Settings window.
     void SetDefaultSkin();
 
-    // A key pressed in one of the three key-taking windows; returns false for other windows.
+    // A key pressed in a window of the calculator: a window key (F5 to F9, Ctrl-Q, ...) or a key
+    // for the interpreter in one of the three key-taking windows. True when the key was a
+    // window key, which must go no further.
     bool RouteKeyPress(QWidget* receiver, QKeyEvent* event);
     void HandleTrayMessage(int message);
 
@@ -104,6 +107,7 @@ class OstrelProgram : public QObject {
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<SkinSet> skins_;
     TrayIcon* tray_ = nullptr;
+    WindowKeys* windowKeys_ = nullptr;
     TrayMessageHandler trayHandler_;
     bool startFinished_ = false;
 };

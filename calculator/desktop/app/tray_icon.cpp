@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "app/tray_messages.h"
 #include "version.h"
@@ -24,6 +25,16 @@ TrayIcon::TrayIcon(bool showIcon, QObject* parent) : QObject(parent), menu_(new 
     QAction* quit = menu_->addAction(QStringLiteral("Quit"));
     quit->setObjectName(QStringLiteral("mnuQuit"));
     menu_->setDefaultAction(show);
+    menu_->setAccessibleName(QStringLiteral("Ostrel"));
+    // A menu opened with no entry under the pointer gives the keyboard focus to nothing, and
+    // screen readers say nothing: the first entry is made the current one.
+    connect(menu_, &QMenu::aboutToShow, menu_, [this, show] {
+        QTimer::singleShot(0, menu_, [this, show] {
+            if (menu_->isVisible() && menu_->activeAction() == nullptr) {
+                menu_->setActiveAction(show);
+            }
+        });
+    });
     connect(show, &QAction::triggered, this, &TrayIcon::showCalcChosen);
     connect(functions, &QAction::triggered, this, &TrayIcon::functionsChosen);
     connect(largeStack, &QAction::triggered, this, &TrayIcon::largeStackChosen);

@@ -78,7 +78,7 @@ class ProgramTest : public ::testing::Test {
         program_ = std::make_unique<OstrelProgram>(options);
         OstrelProgram* program = program_.get();
         App()->SetKeyHook([program](QWidget* receiver, QKeyEvent* event) {
-            program->RouteKeyPress(receiver, event);
+            return program->RouteKeyPress(receiver, event);
         });
         program_->Start();
         // What start-up leaves for right after the calculator is shown.

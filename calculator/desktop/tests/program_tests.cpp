@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -31,6 +32,23 @@ QString Text(QLabel* label) {
 
 // A double click as the window system delivers it: press, release, press, double click,
 // release.
+// Gathers the regions of the paint events of the widgets it watches.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QRegion* drawn) : drawn_(drawn) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            *drawn_ += static_cast<QPaintEvent*>(event)->region();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QRegion* drawn_;
+};
+
 void RealDoubleClick(QWidget* widget, QPoint pos) {
     QTest::mousePress(widget, Qt::LeftButton, {}, pos);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
@@ -390,12 +408,32 @@ TEST_F(ProgramTest, KeysOfAllThreeWindowsReachTheCalculator) {
     Type(program_->Windows().LargeStack(), "&ff");
     Key(program_->Windows().LargeStack(), Qt::Key_Return);
     EXPECT_EQ(program_->Port().Calculator().Stack().Count(), 2);
-    EXPECT_EQ(program_->Windows().LargeStack()->List()->count(), 2);
+    EXPECT_EQ(program_->Windows().LargeStack()->List()->Count(), 2);
     EXPECT_TRUE(
-        program_->Windows().LargeStack()->List()->item(1)->text().contains(QStringLiteral("&FF")));
+        program_->Windows().LargeStack()->List()->RowText(1).contains(QStringLiteral("&FF")));
     EXPECT_FALSE(
-        program_->Windows().LargeStack()->List()->item(1)->text().contains(QStringLiteral("&&")));
+        program_->Windows().LargeStack()->List()->RowText(1).contains(QStringLiteral("&&")));
     EXPECT_TRUE(Text(program_->Windows().Main()->StackZone()).endsWith(QStringLiteral("&FF")));
+}
+
+// A line longer than any zone is given to it only as far as it can be seen (its start, as a
+// label cuts a wider text), so that a key costs the same however long the line has grown; the
+// value read back is the whole line.
+TEST_F(ProgramTest, LongInputLineShowsItsStart) {
+    StartProgram();
+    Type(program_->Windows().Main(), QStringLiteral("1") + QString(1500, QLatin1Char('0')));
+    EXPECT_EQ(Text(program_->Windows().Main()->EntryZone()),
+              QStringLiteral("1") + QString(1023, QLatin1Char('0')));
+    Key(program_->Windows().Main(), Qt::Key_Escape);
+    Type(program_->Windows().Main(), QString(3000, QLatin1Char('0')) + QStringLiteral("12.5"));
+    EXPECT_EQ(Text(program_->Windows().Main()->EntryZone()), QString(1024, QLatin1Char('0')));
+    Key(program_->Windows().Main(), Qt::Key_Backspace);
+    EXPECT_EQ(program_->Port().Calculator().InputLine(), std::string(3000, '0') + "12.");
+    Key(program_->Windows().Main(), Qt::Key_Return);
+    EXPECT_EQ(program_->Port().Calculator().Stack().GetTop().Value, 12.0);
+    EXPECT_EQ(Text(program_->Windows().Main()->EntryZone()), QString());
+    Type(program_->Windows().Main(), QStringLiteral("12345"));
+    EXPECT_EQ(Text(program_->Windows().Main()->EntryZone()), QStringLiteral("12345"));
 }
 
 TEST_F(ProgramTest, EntryMessageGivesWayWhenTheTimerFires) {
@@ -485,22 +523,60 @@ TEST_F(ProgramTest, DoubleClickBringsARowToPlaceOne) {
         Key(program_->Windows().Main(), Qt::Key_Return);
     }
     program_->Windows().ToggleLargeStackWindow();
-    QListWidget* list = program_->Windows().LargeStack()->List();
-    ASSERT_EQ(list->count(), 4);
-    EXPECT_EQ(list->currentRow(), 3);
-    const QRect first = list->visualItemRect(list->item(0));
+    LargeStackList* list = program_->Windows().LargeStack()->List();
+    ASSERT_EQ(list->Count(), 4);
+    EXPECT_EQ(list->CurrentRow(), 3);
+    const QRect first = list->RowRect(0);
     RealDoubleClick(list->viewport(), first.center());
     const engine::CalcStack& stack = program_->Port().Calculator().Stack();
     EXPECT_EQ(stack.GetItem(4).Value, 10.0);
     EXPECT_EQ(stack.GetItem(3).Value, 40.0);
     EXPECT_EQ(stack.GetItem(2).Value, 30.0);
     EXPECT_EQ(stack.GetItem(1).Value, 20.0);
-    EXPECT_EQ(list->currentRow(), 3);
+    EXPECT_EQ(list->CurrentRow(), 3);
 
-    const QRect last = list->visualItemRect(list->item(3));
+    const QRect last = list->RowRect(3);
     RealDoubleClick(list->viewport(), last.center());
     EXPECT_EQ(stack.GetItem(4).Value, 10.0);
-    EXPECT_EQ(list->currentRow(), 3);
+    EXPECT_EQ(list->CurrentRow(), 3);
+}
+
+// The list draws again what a key changed, and only that when the place numbers stay.
+TEST_F(ProgramTest, LargeStackRowsAreDrawnAgainWhenTheirItemChanges) {
+    StartProgram();
+    for (const char* number : {"10", "20", "30"}) {
+        Type(program_->Windows().Main(), number);
+        Key(program_->Windows().Main(), Qt::Key_Return);
+    }
+    program_->Windows().ToggleLargeStackWindow();
+    LargeStackList* list = program_->Windows().LargeStack()->List();
+    QCoreApplication::processEvents();
+    QRegion drawn;
+    PaintRecorder recorder(&drawn);
+    list->viewport()->installEventFilter(&recorder);
+
+    Type(program_->Windows().Main(), "o");  // the top item, row 2, changes sign
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list->RowText(2).endsWith(QStringLiteral("-30.000000000000000")));
+    EXPECT_TRUE(drawn.contains(list->RowRect(2)));
+    EXPECT_FALSE(drawn.intersects(list->RowRect(0)));
+    EXPECT_EQ(list->CurrentRow(), 2);
+
+    drawn = QRegion();
+    Key(program_->Windows().Main(), Qt::Key_F4);  // no decimal place: every item is written again
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(drawn.contains(list->RowRect(0)));
+    EXPECT_TRUE(drawn.contains(list->RowRect(1)));
+    EXPECT_TRUE(list->RowText(0).endsWith(QStringLiteral(" 10")));
+    EXPECT_TRUE(list->RowText(2).endsWith(QStringLiteral(" -30")));
+
+    drawn = QRegion();
+    Type(program_->Windows().Main(), "d");  // a drop renumbers every row
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->Count(), 2);
+    EXPECT_TRUE(drawn.contains(list->RowRect(0)));
+    EXPECT_TRUE(list->RowText(0).startsWith(QStringLiteral("   2 :")));
+    list->viewport()->removeEventFilter(&recorder);
 }
 
 TEST_F(ProgramTest, KeysTypedBeforeTheLargeStackWindowExistsAreListedInIt) {
@@ -512,11 +588,11 @@ TEST_F(ProgramTest, KeysTypedBeforeTheLargeStackWindowExistsAreListedInIt) {
     }
     Key(program_->Windows().Main(),
         Qt::Key_Up);  // shows the list and selects the row above place 1
-    QListWidget* list = program_->Windows().LargeStack()->List();
+    LargeStackList* list = program_->Windows().LargeStack()->List();
     EXPECT_TRUE(program_->Windows().LargeStack()->isVisible());
-    ASSERT_EQ(list->count(), 3);
-    EXPECT_EQ(list->currentRow(), 1);
-    EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("   3 :")));
+    ASSERT_EQ(list->Count(), 3);
+    EXPECT_EQ(list->CurrentRow(), 1);
+    EXPECT_TRUE(list->RowText(0).startsWith(QStringLiteral("   3 :")));
 }
 
 // ---- Pickers ----

@@ -114,6 +114,7 @@ void CalculatorWindows::ToggleFunctionsWindow() {
         emit functionsWindowClosed();
         functions_->hide();
         flags_.FunctionsWindowOpen = false;
+        ReturnKeyboardToMainWindow();
         return;
     }
     emit functionsWindowOpening();
@@ -152,6 +153,13 @@ void CalculatorWindows::ClosePicker(Picker* picker) {
     picker->hide();
     if (flags_.OnTop) {
         SetAlwaysOnTop();
+    }
+    ReturnKeyboardToMainWindow();
+}
+
+void CalculatorWindows::ReturnKeyboardToMainWindow() {
+    if (main_->isVisible()) {
+        main_->activateWindow();
     }
 }
 

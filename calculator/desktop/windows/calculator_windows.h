@@ -69,6 +69,8 @@ class CalculatorWindows : public QObject {
 
   private:
     void MakePickers();
+    // Without a window manager nothing else would give the keyboard back to the main window.
+    void ReturnKeyboardToMainWindow();
     void ClosePicker(Picker* picker);
 
     WindowFlags flags_;

@@ -296,6 +296,15 @@ QStringList FunctionsWindow::HelpLines2() {
         QStringLiteral("F2 : show/hide large stack display"),
         QStringLiteral("F3 : radians/degrees"),
         QStringLiteral("F4 : set decimal places"),
+        QStringLiteral("F5 : angle mode list"),
+        QStringLiteral("F6 : decimal places list"),
+        QStringLiteral("F7 : always on top on/off"),
+        QStringLiteral("F8 : move selected item to place 1"),
+        QStringLiteral("F9 : hide (or quit, see On exit)"),
+        QStringLiteral("F12 : say again earlier changes"),
+        QStringLiteral("<CTRL-q> : quit Ostrel"),
+        QStringLiteral("<menu> or <shift-F10> : tray menu"),
+        QStringLiteral("<ESC> : also closes this screen or a list"),
     };
 }
 

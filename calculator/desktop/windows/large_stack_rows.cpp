@@ -1,28 +1,25 @@
 #include "windows/large_stack_rows.h"
 
-#include <QListWidget>
+#include "engine/calc_stack.h"
+#include "windows/large_stack_list.h"
 
 namespace ostrel::desktop {
 
-void LargeStackRows::AttachList(QListWidget* list) {
+void LargeStackRows::AttachList(LargeStackList* list) {
     list_ = list;
     dirty_ = true;
     Flush();
 }
 
-void LargeStackRows::Clear() {
-    rows_.clear();
+void LargeStackRows::Changed(const engine::CalcStack& stack) {
+    source_ = &stack;
+    count_ = stack.Count();
     selected_ = -1;
     dirty_ = true;
 }
 
-void LargeStackRows::Add(const QString& row) {
-    rows_ << row;
-    dirty_ = true;
-}
-
 void LargeStackRows::Select(int index) {
-    if (index < 0 || index >= static_cast<int>(rows_.size())) {
+    if (index < 0 || index >= count_) {
         return;
     }
     selected_ = index;
@@ -30,8 +27,8 @@ void LargeStackRows::Select(int index) {
         return;
     }
     Flush();
-    list_->setCurrentRow(index);
-    list_->scrollToItem(list_->item(index));
+    list_->SelectRow(index);
+    list_->ScrollToRow(index);
 }
 
 int LargeStackRows::SelectedRow() {
@@ -39,35 +36,19 @@ int LargeStackRows::SelectedRow() {
         return selected_;
     }
     Flush();
-    const QList<QListWidgetItem*> selected = list_->selectedItems();
-    return selected.isEmpty() ? -1 : list_->row(selected.first());
+    return list_->SelectedRow();
 }
 
 void LargeStackRows::Flush() {
-    if (!dirty_ || list_ == nullptr) {
+    if (!dirty_ || list_ == nullptr || source_ == nullptr) {
         return;
     }
     dirty_ = false;
-    // Rows are rewritten in place: rebuilding 300 items after every key would cost more than
-    // the key itself.
-    list_->setUpdatesEnabled(false);
-    const int wanted = static_cast<int>(rows_.size());
-    while (list_->count() > wanted) {
-        delete list_->takeItem(list_->count() - 1);
+    // The view reads the rows it shows from the stack; nothing is made for the others.
+    list_->Rows()->Follow(*source_);
+    if (selected_ >= 0 && selected_ < count_) {
+        list_->SelectRow(selected_);
     }
-    for (int i = 0; i < wanted; ++i) {
-        if (i < list_->count()) {
-            if (list_->item(i)->text() != rows_[i]) {
-                list_->item(i)->setText(rows_[i]);
-            }
-        } else {
-            list_->addItem(rows_[i]);
-        }
-    }
-    if (selected_ >= 0 && selected_ < wanted) {
-        list_->setCurrentRow(selected_);
-    }
-    list_->setUpdatesEnabled(true);
 }
 
 }  // namespace ostrel::desktop

@@ -1,33 +1,34 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
-class QListWidget;
+namespace ostrel::engine {
+class CalcStack;
+}
 
 namespace ostrel::desktop {
 
-// The rows of the large stack list as the engine sends them, kept whether or not the list exists
-// yet, and written into the list only when it is looked at: the engine rewrites every row after
-// each key.
+class LargeStackList;
+
+// What the large stack list shows and selects, kept whether or not the list exists yet, and
+// given to the list only when it is looked at: the engine reports the stack after each key.
 class LargeStackRows {
   public:
     // The list the rows are shown in, once its window exists.
-    void AttachList(QListWidget* list);
+    void AttachList(LargeStackList* list);
 
-    void Clear();
-    void Add(const QString& row);
+    // The stack changed: the list reads its rows from it from now on.
+    void Changed(const engine::CalcStack& stack);
     // Selects a row (zero-based) and scrolls to it; rows out of range are ignored.
     void Select(int index);
     // The row the user or the engine selected last, -1 for none. The list is brought up to date
     // first: the user may have picked a row with the mouse or the keys of the list.
     int SelectedRow();
-    // Brings the list up to date with the rows sent since.
+    // Brings the list up to date with the stack.
     void Flush();
 
   private:
-    QListWidget* list_ = nullptr;
-    QStringList rows_;
+    LargeStackList* list_ = nullptr;
+    const engine::CalcStack* source_ = nullptr;
+    int count_ = 0;
     int selected_ = -1;
     bool dirty_ = false;
 };

@@ -10,7 +10,7 @@ namespace ostrel::desktop {
 
 LargeStackWindow::LargeStackWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint),
-      list_(new QuietList(this)),
+      list_(new LargeStackList(this)),
       drag_(new WindowDrag(this)) {
     setObjectName(QStringLiteral("frmLargeStack"));
     setWindowTitle(QStringLiteral("Ostrel 3 - Large Stack"));
@@ -32,10 +32,10 @@ LargeStackWindow::LargeStackWindow(QWidget* parent)
     list_->setFrameShape(QFrame::Box);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    connect(list_, &QuietList::pressed, this,
+    connect(list_, &LargeStackList::pressed, this,
             [this](QMouseEvent* event) { drag_->Start(list_->viewport(), event); });
-    connect(list_, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { emit rowDoubleClicked(list_->row(item)); });
+    connect(list_, &QListView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit rowDoubleClicked(index.row()); });
     DescribeLargeStackWindow(*this);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "windows/large_stack_list.h"
 #include "windows/quiet_list.h"
 
 namespace ostrel::desktop {
@@ -15,14 +16,14 @@ class LargeStackWindow : public QWidget {
   public:
     explicit LargeStackWindow(QWidget* parent = nullptr);
 
-    QuietList* List() const { return list_; }
+    LargeStackList* List() const { return list_; }
 
   signals:
     // Zero-based row of the double click.
     void rowDoubleClicked(int row);
 
   private:
-    QuietList* list_;
+    LargeStackList* list_;
     WindowDrag* drag_;
 };
 

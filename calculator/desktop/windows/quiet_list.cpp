@@ -10,12 +10,18 @@ QuietList::QuietList(QWidget* parent) : QListWidget(parent) {
     setUniformItemSizes(true);
 }
 
-void QuietList::keyPressEvent(QKeyEvent* event) {
+bool LeaveCopyToCalculator(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         event->ignore();
-        return;
+        return true;
     }
-    QListWidget::keyPressEvent(event);
+    return false;
+}
+
+void QuietList::keyPressEvent(QKeyEvent* event) {
+    if (!LeaveCopyToCalculator(event)) {
+        QListWidget::keyPressEvent(event);
+    }
 }
 
 void QuietList::mousePressEvent(QMouseEvent* event) {

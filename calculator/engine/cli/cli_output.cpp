@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kZoneWidth = 22;
 
-std::string AsLabelShowsIt(const std::string& text) {
+std::string AsLabelShowsIt(std::string_view text) {
     std::string shown;
     shown.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -25,7 +25,7 @@ std::string AsLabelShowsIt(const std::string& text) {
     return shown;
 }
 
-void AppendRightAligned(std::string& out, const std::string& text) {
+void AppendRightAligned(std::string& out, std::string_view text) {
     const std::string shown = AsLabelShowsIt(text);
     if (shown.size() < kZoneWidth) {
         out.append(kZoneWidth - shown.size(), ' ');
@@ -168,7 +168,7 @@ std::string ScreenText(const RecordingPort& port) {
     for (; lines < 5; ++lines) {
         AppendRightAligned(out, " ");
     }
-    AppendRightAligned(out, port.entryZone);
+    AppendRightAligned(out, port.EntryZone());
     return out;
 }
 
@@ -176,7 +176,7 @@ std::string StateJson(const Calculator& calculator, const RecordingPort& port) {
     const CalcStack& stack = calculator.Stack();
     JsonWriter json(1024 + 128 * static_cast<std::size_t>(stack.Count()));
     json.Key("entry_zone");
-    json.String(port.entryZone);
+    json.String(port.EntryZone());
     json.Key("stack_zone");
     json.String(port.stackZone);
     json.Key("input_line");

@@ -1,6 +1,7 @@
 #include "key_script.h"
 
 #include <charconv>
+#include <optional>
 
 #include "engine/calculator.h"
 #include "engine/recording_port.h"
@@ -87,81 +88,158 @@ std::optional<ScriptStep> NumberedName(std::string_view name) {
     return std::nullopt;
 }
 
-// The code point of a UTF-8 sequence at text[i]; an invalid byte stands for itself.
-int DecodeCharacter(std::string_view text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    int length = 0;
-    int code = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
+// The length a UTF-8 lead byte announces; 0 for a byte that does not start a sequence.
+int SequenceLength(unsigned char lead) {
     if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        code = lead & 0x07;
+        return 2;
     }
-    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
-        ++i;
-        return lead;
+    if ((lead & 0xF0) == 0xE0) {
+        return 3;
     }
+    if ((lead & 0xF8) == 0xF0) {
+        return 4;
+    }
+    return 0;
+}
+
+int SequenceCode(const unsigned char* bytes, int length) {
+    static constexpr unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+    int code = bytes[0] & kLeadBits[length];
     for (int k = 1; k < length; ++k) {
-        const unsigned char next = byte(i + static_cast<std::size_t>(k));
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return lead;
-        }
-        code = (code << 6) | (next & 0x3F);
+        code = (code << 6) | (bytes[k] & 0x3F);
     }
-    i += static_cast<std::size_t>(length);
     return code;
 }
 
+ScriptStep CharacterStep(int ch) {
+    ScriptStep step;
+    step.ch = ch;
+    return step;
+}
+
+// Longer than any key name: a name this long is unknown, and only its start is kept.
+constexpr std::size_t kNameKept = 40;
+
 }  // namespace
+
+std::string QuotedExcerpt(std::string_view text) {
+    if (text.size() <= kNameKept) {
+        return std::string(text);
+    }
+    std::size_t cut = kNameKept;
+    // Not inside a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return std::string(text.substr(0, cut)) + "...";
+}
+
+void KeyScriptReader::Read(std::string_view block, std::vector<ScriptStep>& steps) {
+    for (const char c : block) {
+        if (!error_.empty()) {
+            return;
+        }
+        ReadByte(static_cast<unsigned char>(c), steps);
+    }
+}
+
+void KeyScriptReader::ReadByte(unsigned char byte, std::vector<ScriptStep>& steps) {
+    ++position_;
+    if (state_ == State::Name) {
+        if (byte == '>') {
+            EndName(steps);
+        } else {
+            if (name_.size() <= kNameKept) {
+                name_ += static_cast<char>(byte);
+            }
+            ++nameLength_;
+        }
+        return;
+    }
+    if (sequenceExpected_ > 0) {
+        if ((byte & 0xC0) == 0x80) {
+            sequence_[sequenceLength_++] = byte;
+            if (sequenceLength_ == sequenceExpected_) {
+                steps.push_back(CharacterStep(SequenceCode(sequence_, sequenceLength_)));
+                sequenceExpected_ = 0;
+                sequenceLength_ = 0;
+            }
+            return;
+        }
+        FlushSequence(steps);
+    }
+    const bool afterCarriageReturn = afterCarriageReturn_;
+    afterCarriageReturn_ = false;
+    if (byte == '<') {
+        state_ = State::Name;
+        name_.clear();
+        nameLength_ = 0;
+        nameStart_ = position_;
+        return;
+    }
+    if (byte == '\r' || byte == '\n') {
+        // CR LF, a lone LF and a lone CR are each one Enter.
+        if (byte == '\n' && afterCarriageReturn) {
+            return;
+        }
+        afterCarriageReturn_ = byte == '\r';
+        steps.push_back(KeyStep(key::kEnter, 0, character::kEnter));
+        return;
+    }
+    if (const int length = SequenceLength(byte); length > 0) {
+        sequence_[0] = byte;
+        sequenceLength_ = 1;
+        sequenceExpected_ = length;
+        return;
+    }
+    steps.push_back(CharacterStep(byte));
+}
+
+void KeyScriptReader::FlushSequence(std::vector<ScriptStep>& steps) {
+    for (int k = 0; k < sequenceLength_; ++k) {
+        steps.push_back(CharacterStep(sequence_[k]));
+    }
+    sequenceLength_ = 0;
+    sequenceExpected_ = 0;
+}
+
+void KeyScriptReader::EndName(std::vector<ScriptStep>& steps) {
+    state_ = State::Text;
+    std::optional<ScriptStep> step;
+    if (nameLength_ <= kNameKept) {
+        step = FixedName(name_);
+        if (!step) {
+            step = NumberedName(name_);
+        }
+    }
+    if (!step) {
+        error_ = "unknown key name <" + QuotedExcerpt(name_) + ">";
+        return;
+    }
+    steps.push_back(*step);
+}
+
+void KeyScriptReader::Finish(std::vector<ScriptStep>& steps) {
+    if (!error_.empty()) {
+        return;
+    }
+    if (state_ == State::Name) {
+        error_ = "unterminated key name at character " + std::to_string(nameStart_) +
+                 " (write <lt> for a typed \"<\")";
+        return;
+    }
+    FlushSequence(steps);
+}
 
 ScriptParse ParseKeyScript(std::string_view script) {
     ScriptParse parse;
     parse.steps.reserve(script.size());
-    std::size_t i = 0;
-    while (i < script.size()) {
-        const char c = script[i];
-        if (c == '<') {
-            const std::size_t close = script.find('>', i + 1);
-            if (close == std::string_view::npos) {
-                parse.error = "unterminated key name at character " + std::to_string(i + 1) +
-                              " (write <lt> for a typed \"<\")";
-                parse.steps.clear();
-                return parse;
-            }
-            const std::string_view name = script.substr(i + 1, close - i - 1);
-            std::optional<ScriptStep> step = FixedName(name);
-            if (!step) {
-                step = NumberedName(name);
-            }
-            if (!step) {
-                parse.error = "unknown key name <" + std::string(name) + ">";
-                parse.steps.clear();
-                return parse;
-            }
-            parse.steps.push_back(*step);
-            i = close + 1;
-            continue;
-        }
-        if (c == '\r' || c == '\n') {
-            // CR LF, a lone LF and a lone CR are each one Enter.
-            i += (c == '\r' && i + 1 < script.size() && script[i + 1] == '\n') ? 2 : 1;
-            parse.steps.push_back(KeyStep(key::kEnter, 0, character::kEnter));
-            continue;
-        }
-        ScriptStep step;
-        step.ch = DecodeCharacter(script, i);
-        parse.steps.push_back(step);
+    KeyScriptReader reader;
+    reader.Read(script, parse.steps);
+    reader.Finish(parse.steps);
+    if (!reader.Error().empty()) {
+        parse.error = reader.Error();
+        parse.steps.clear();
     }
     return parse;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,16 +21,55 @@ struct ScriptStep {
     int number = 0;  // Row and Move
 };
 
+// Reads a key script in blocks of any size: every character is a typed key, a newline (or CR
+// LF) is Enter, and names in angle brackets stand for the other keys (<Enter>, <F1>, <Row 5>,
+// <lt> ...). A name, a CR LF or a UTF-8 sequence may be split between two blocks; what the
+// reader keeps between blocks is a few bytes, whatever the length of the script.
+class KeyScriptReader {
+  public:
+    // Appends the steps the block completes. After an error it reads nothing more.
+    void Read(std::string_view block, std::vector<ScriptStep>& steps);
+    // The script has ended: appends the steps still pending, or sets the error of an
+    // unterminated name.
+    void Finish(std::vector<ScriptStep>& steps);
+    // Empty while the script is valid; a name is quoted only in part when it is long.
+    const std::string& Error() const { return error_; }
+
+  private:
+    enum class State { Text, Name };
+
+    void ReadByte(unsigned char byte, std::vector<ScriptStep>& steps);
+    void EndName(std::vector<ScriptStep>& steps);
+    // Bytes of a UTF-8 sequence that did not complete stand for themselves.
+    void FlushSequence(std::vector<ScriptStep>& steps);
+
+    State state_ = State::Text;
+    bool afterCarriageReturn_ = false;
+    // The UTF-8 sequence being read: its bytes so far and the length its lead byte announces.
+    unsigned char sequence_[4] = {};
+    int sequenceLength_ = 0;
+    int sequenceExpected_ = 0;
+    // The name being read: its first bytes, its full length and where its "<" stood (1-based).
+    std::string name_;
+    std::uint64_t nameLength_ = 0;
+    std::uint64_t nameStart_ = 0;
+    std::uint64_t position_ = 0;  // bytes read so far
+    std::string error_;
+};
+
 struct ScriptParse {
     std::vector<ScriptStep> steps;
     std::string error;  // empty when the script is valid
 };
 
-// Reads a key script: every character is a typed key, a newline (or CR LF) is Enter, and names
-// in angle brackets stand for the other keys (<Enter>, <F1>, <Row 5>, <lt> ...).
+// A whole script at once (a KEYS argument, tests): no step when it is not valid.
 ScriptParse ParseKeyScript(std::string_view script);
 
 // Runs one step as the main window would deliver it.
 void RunScriptStep(Calculator& calculator, const RecordingPort& port, const ScriptStep& step);
+
+// A text from the user quoted in a message: long texts are cut to their first characters and
+// "...", so that a message stays one short line.
+std::string QuotedExcerpt(std::string_view text);
 
 }  // namespace ostrel::engine

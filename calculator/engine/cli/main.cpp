@@ -1,9 +1,12 @@
 // ostrel-cli: the calculator engine without a window, for scripting and end-to-end tests.
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli_output.h"
 #include "engine/calculator.h"
@@ -47,17 +50,43 @@ struct Options {
     std::optional<std::string> keys;
 };
 
+constexpr int kUsageStatus = 2;
+constexpr int kInputOutputStatus = 3;
+
 [[noreturn]] void UsageError(const std::string& message) {
     std::cerr << "ostrel-cli: " << message << "\n"
               << "Try 'ostrel-cli --help'.\n";
-    std::exit(2);
+    std::exit(kUsageStatus);
+}
+
+[[noreturn]] void InputOutputError(const char* what, int error) {
+    std::cerr << "ostrel-cli: cannot " << what << ": " << std::strerror(error) << "\n";
+    std::exit(kInputOutputStatus);
+}
+
+// Writes all of text to standard output, or ends the program with the reason it could not.
+void WriteOutput(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            InputOutputError("write standard output", errno);
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+std::string Quoted(std::string_view text) {
+    return ostrel::engine::QuotedExcerpt(text);
 }
 
 std::int16_t CheckValue(std::string_view option, std::string_view value) {
     if (value == "0" || value == "1" || value == "2") {
         return static_cast<std::int16_t>(value[0] - '0');
     }
-    UsageError(std::string(option) + " takes 0, 1 or 2, not \"" + std::string(value) + "\"");
+    UsageError(std::string(option) + " takes 0, 1 or 2, not \"" + Quoted(value) + "\"");
 }
 
 std::int16_t DecimalsValue(std::string_view value) {
@@ -65,7 +94,7 @@ std::int16_t DecimalsValue(std::string_view value) {
                         value.find_first_not_of("0123456789") == std::string_view::npos;
     const int n = digits ? std::stoi(std::string(value)) : -1;
     if (n < 0 || n > 15) {
-        UsageError("--decimals takes a number from 0 to 15, not \"" + std::string(value) + "\"");
+        UsageError("--decimals takes a number from 0 to 15, not \"" + Quoted(value) + "\"");
     }
     return static_cast<std::int16_t>(n);
 }
@@ -75,7 +104,7 @@ char SeparatorValue(std::string_view value) {
         UsageError(
             "--separator takes one character that is not a digit, a sign, \"e\" or a "
             "blank, not \"" +
-            std::string(value) + "\"");
+            Quoted(value) + "\"");
     }
     return value[0];
 }
@@ -87,8 +116,7 @@ Options ParseOptions(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (optionsEnded || !arg.starts_with("--")) {
             if (options.keys) {
-                UsageError("only one KEYS argument is allowed (extra: \"" + std::string(arg) +
-                           "\")");
+                UsageError("only one KEYS argument is allowed (extra: \"" + Quoted(arg) + "\")");
             }
             options.keys = std::string(arg);
             continue;
@@ -99,12 +127,12 @@ Options ParseOptions(int argc, char** argv) {
         }
         const auto value = [&]() -> std::string_view {
             if (i + 1 >= argc) {
-                UsageError(std::string(arg) + " needs a value");
+                UsageError(Quoted(arg) + " needs a value");
             }
             return argv[++i];
         };
         if (arg == "--help") {
-            std::cout << kUsage;
+            WriteOutput(kUsage);
             std::exit(0);
         } else if (arg == "--decimals") {
             options.settings.Decimals = DecimalsValue(value());
@@ -127,40 +155,91 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--json") {
             options.json = true;
         } else {
-            UsageError("unknown option " + std::string(arg));
+            UsageError("unknown option " + Quoted(arg));
         }
     }
     return options;
 }
 
+// Types keys into the engine as they are read, a block at a time, so that memory does not grow
+// with the length of the input. An error in the script ends the program before anything is
+// printed, as if the script had been checked first.
+class KeyFeeder {
+  public:
+    KeyFeeder(Calculator& calculator, const RecordingPort& port)
+        : calculator_(calculator), port_(port) {
+        steps_.reserve(kBlockSize);
+    }
+
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+
+    void Feed(std::string_view keys) {
+        while (!keys.empty()) {
+            const std::string_view block = keys.substr(0, kBlockSize);
+            reader_.Read(block, steps_);
+            RunSteps();
+            keys.remove_prefix(block.size());
+        }
+    }
+    void End() {
+        reader_.Finish(steps_);
+        RunSteps();
+    }
+
+  private:
+    void RunSteps() {
+        if (!reader_.Error().empty()) {
+            UsageError(reader_.Error());
+        }
+        for (const ostrel::engine::ScriptStep& step : steps_) {
+            ostrel::engine::RunScriptStep(calculator_, port_, step);
+        }
+        steps_.clear();
+    }
+
+    Calculator& calculator_;
+    const RecordingPort& port_;
+    ostrel::engine::KeyScriptReader reader_;
+    std::vector<ostrel::engine::ScriptStep> steps_;
+};
+
+void FeedStandardInput(KeyFeeder& feeder) {
+    std::vector<char> block(KeyFeeder::kBlockSize);
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            InputOutputError("read standard input", errno);
+        }
+        if (got == 0) {
+            return;
+        }
+        feeder.Feed(std::string_view(block.data(), static_cast<std::size_t>(got)));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
     const Options options = ParseOptions(argc, argv);
-    std::string script;
-    if (options.keys) {
-        script = *options.keys;
-    } else {
-        script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    }
-    const ostrel::engine::ScriptParse parse = ostrel::engine::ParseKeyScript(script);
-    if (!parse.error.empty()) {
-        UsageError(parse.error);
-    }
-
     RecordingPort port;
     port.clipboard = options.clipboard;
     port.largeStackVisible = options.largeStackVisible;
     Calculator calculator(port, options.separator.value_or(LocaleDecimalSeparator()));
     calculator.Settings() = options.settings;
     calculator.ShowSettingsZones();
-    for (const ostrel::engine::ScriptStep& step : parse.steps) {
-        ostrel::engine::RunScriptStep(calculator, port, step);
-    }
 
-    std::cout << (options.json ? ostrel::engine::StateJson(calculator, port)
-                               : ostrel::engine::ScreenText(port));
-    std::cout.flush();
-    return std::cout ? 0 : 1;
+    KeyFeeder feeder(calculator, port);
+    if (options.keys) {
+        feeder.Feed(*options.keys);
+    } else {
+        FeedStandardInput(feeder);
+    }
+    feeder.End();
+
+    WriteOutput(options.json ? ostrel::engine::StateJson(calculator, port)
+                             : ostrel::engine::ScreenText(port));
+    return 0;
 }

@@ -1,14 +1,13 @@
 // Feeds random key streams, clipboard texts and settings to the calculator engine and checks
 // its invariants after every step.
 //
-// Every push rebuilds the whole large stack list, so reaching the 300-item limit costs tens of
-// thousands of rows: built with OSTREL_FUZZ_FULL_STACK, each run starts from a stack filled to
-// one item short of the limit, and the plain build pushes only a few items at a time and stays
-// fast.
+// Built with OSTREL_FUZZ_FULL_STACK, each run starts from a stack filled to one item short of
+// the limit; the plain build starts from an empty stack.
 //
-// A run reads at most kMaxKeys keys: every state is reached by a few dozen keys (a key pushes
-// up to seven items), and longer runs only repeat states at a higher cost per run. The targets'
-// -max_len keeps inputs near what that many keys read.
+// A run reads at most kMaxSteps steps: every state is reached by a few dozen of them (a step
+// pushes up to seven items), and longer runs only repeat states at a higher cost per run. A
+// held key types one character up to kMostRepeats times, so that a few bytes reach an input
+// line of thousands of characters, where a key must cost no more than on a short one.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -88,6 +87,18 @@ bool IsLineOfMode(const std::string& line, EntryState state) {
 
 void CheckInvariants(const Calculator& calculator, const RecordingPort& port) {
     const CalcStack& stack = calculator.Stack();
+    const std::string& line = calculator.InputLine();
+    // The separator flag is what Backspace and a typed separator rely on instead of searching
+    // the line.
+    const std::size_t separator = line.find('.');
+    if (calculator.Mode().EntryHasSeparator != (separator != std::string::npos) ||
+        (separator != std::string::npos && line.find('.', separator + 1) != std::string::npos)) {
+        Violation("separator flag out of step with the line", calculator);
+    }
+    // Without a message waiting for its timer, the entry zone shows the line as it is now.
+    if (!port.entryTimerRunning && port.EntryZone() != line) {
+        Violation("entry zone does not show the input line", calculator);
+    }
     if (stack.Count() < 0 || stack.Count() > CalcStack::kCapacity) {
         Violation("count outside 0..300", calculator);
     }
@@ -127,6 +138,11 @@ class Input {
     Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     bool Empty() const { return pos_ >= size_; }
     std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    // A number below limit, from two bytes.
+    std::size_t Number(std::size_t limit) {
+        const std::size_t high = Byte();
+        return ((high << 8) | Byte()) % limit;
+    }
     std::string Text(std::size_t maxLength) {
         const std::size_t length = std::min<std::size_t>(Byte() % (maxLength + 1), size_ - pos_);
         std::string text(reinterpret_cast<const char*>(data_ + pos_), length);
@@ -144,7 +160,8 @@ class Input {
 constexpr std::string_view kUsefulCharacters =
     "0123456789.,&'+-*/%;abcdefghijklmnopqrstuvwxyz\n\b\x1b ABCFXZ<>";
 
-constexpr int kMaxKeys = 64;
+constexpr int kMaxSteps = 64;
+constexpr std::size_t kMostRepeats = 5000;
 
 }  // namespace
 
@@ -169,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #endif
 
     int steps = 0;
-    while (!input.Empty() && steps++ < kMaxKeys) {
+    while (!input.Empty() && steps++ < kMaxSteps) {
         const std::uint8_t op = input.Byte();
         switch (op % 16) {
             case 0:
@@ -238,17 +255,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             case 13: {
                 // A whole script, as ostrel-cli reads it (usage errors are simply skipped).
-                const ScriptParse parse = ParseKeyScript(input.Text(24));
+                const ScriptParse parse = ParseKeyScript(input.Text(200));
                 for (const ScriptStep& step : parse.steps) {
                     RunScriptStep(calculator, port, step);
                 }
                 break;
             }
             case 14: {
-                // A few pushes at once.
-                const int pushes = input.Byte() % 8;
-                for (int i = 0; i < pushes; ++i) {
-                    TypeCharacter(calculator, '\n');
+                // A few pushes at once, or a key held down until the line is long.
+                const std::uint8_t how = input.Byte();
+                if (how < 128) {
+                    for (int i = 0; i < how % 8; ++i) {
+                        TypeCharacter(calculator, '\n');
+                    }
+                    break;
+                }
+                const char held = kUsefulCharacters[input.Byte() % kUsefulCharacters.size()];
+                for (std::size_t i = input.Number(kMostRepeats); i > 0; --i) {
+                    TypeCharacter(calculator, held);
                 }
                 break;
             }
@@ -259,8 +283,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         CheckInvariants(calculator, port);
     }
-    // The printed forms must cope with whatever state was reached.
+    // The printed forms must cope with whatever state was reached. With a full stack the JSON
+    // state costs more than the run itself, and its writer meets the same texts as with a
+    // short stack: it is written for one input in sixteen there.
     (void)ScreenText(port);
-    (void)StateJson(calculator, port);
+#ifdef OSTREL_FUZZ_FULL_STACK
+    const bool writeJson = size > 0 && data[size - 1] % 16 == 0;
+#else
+    const bool writeJson = true;
+#endif
+    if (writeJson) {
+        (void)StateJson(calculator, port);
+    }
     return 0;
 }

@@ -50,7 +50,7 @@ void CalcStack::Store(int position, ItemKind kind, double value) {
     slot.Value = value;
     switch (kind) {
         case ItemKind::Decimal:
-            slot.Text = FormatDecimal(value, CurrentDecimalFormat());
+            slot.Text = DecimalText(value);
             if (settings_.KeepFullPrecision == 0) {
                 slot.Value = ReadBackText(slot.Text, separator_);
             }
@@ -64,6 +64,21 @@ void CalcStack::Store(int position, ItemKind kind, double value) {
         case ItemKind::Empty:
             break;
     }
+}
+
+const std::string& CalcStack::DecimalText(double value) {
+    const DecimalFormat format = CurrentDecimalFormat();
+    const bool same = lastFormatted_.has_value() && lastFormatted_->Decimals == format.Decimals &&
+                      lastFormatted_->Fill == format.Fill &&
+                      lastFormatted_->Engineering == format.Engineering &&
+                      lastFormatted_->Separator == format.Separator &&
+                      std::memcmp(&lastValue_, &value, sizeof value) == 0;
+    if (!same) {
+        lastText_ = FormatDecimal(value, format);
+        lastFormatted_ = format;
+        lastValue_ = value;
+    }
+    return lastText_;
 }
 
 void CalcStack::PushItem(ItemKind kind, double value) {
@@ -145,48 +160,34 @@ std::string CalcStack::StackViewText() const {
 }
 
 std::string CalcStack::LargeStackRow(int i) const {
-    std::string row;
-    BuildLargeStackRow(i, row);
-    return row;
-}
-
-void CalcStack::BuildLargeStackRow(int i, std::string& row) const {
     const StackItem& item = slots_[static_cast<std::size_t>(i)];
     std::string_view t = item.Text;
     // A hexadecimal text loses its first character, so that "&&" shows as one "&".
     if (item.Kind == ItemKind::Hexadecimal && !t.empty()) {
         t.remove_prefix(1);
     }
-    // "nnnn :" then the text right-aligned in its column. The list is rebuilt on every change
-    // of the stack, so the row is written in place into a buffer that keeps its size.
+    // "nnnn :" then the text right-aligned in its column.
     constexpr std::size_t kNumberWidth = 6;
     const std::size_t pad = t.size() < kValueColumnWidth ? kValueColumnWidth - t.size() : 0;
-    row.resize(kNumberWidth + pad + t.size());
+    std::string row(kNumberWidth + pad + t.size(), ' ');
     char* out = row.data();
-    std::memset(out, ' ', kNumberWidth + pad);
     out[5] = ':';
     // The row number right-aligned in four characters (at most 300, so three digits).
     for (int n = count_ - i + 1, place = 3; n > 0 && place >= 0; n /= 10, --place) {
         out[place] = static_cast<char>('0' + n % 10);
     }
     std::memcpy(out + kNumberWidth + pad, t.data(), t.size());
-}
-
-void CalcStack::FillLargeStackList() {
-    port_.ClearLargeStackList();
-    for (int i = 1; i <= count_; ++i) {
-        // One buffer for every row: rebuilding the list allocates nothing once it has grown.
-        BuildLargeStackRow(i, rowBuffer_);
-        port_.AddLargeStackRow(rowBuffer_);
-    }
-    if (count_ > 0) {
-        port_.SelectLargeStackRow(count_ - 1);
-    }
+    return row;
 }
 
 void CalcStack::RefreshStackViews() {
     port_.SetStackZoneText(StackViewText());
-    FillLargeStackList();
+    // Every row's place number changes with a push, but the rows are made only when the
+    // list reads them.
+    port_.LargeStackChanged(*this);
+    if (count_ > 0) {
+        port_.SelectLargeStackRow(count_ - 1);
+    }
 }
 
 void CalcStack::SaveUndo(int position) {

@@ -78,7 +78,7 @@ void Calculator::FlipEntrySeparator() {
 // ---- Entry zone ---------------------------------------------------------------------------
 
 void Calculator::ShowInputLine() {
-    port_.SetEntryZoneText(inputLine_);
+    port_.ShowInputLine(inputLine_);
 }
 
 void Calculator::ShowEntryMessage(const std::string& text) {
@@ -251,9 +251,8 @@ void Calculator::HandleNumberChar(char ch) {
         }
         if (ch == '.' || ch == ',') {
             // A separator after a pasted exponent would make a line that reads as less than
-            // it shows.
-            const bool hasExponent = inputLine_.find_first_of("eE") != std::string::npos;
-            if (!mode_.EntryHasSeparator && !hasExponent) {
+            // it shows. Only a paste brings an exponent, so typed lines are not searched.
+            if (!mode_.EntryHasSeparator && !LineMayHoldPastedExponent()) {
                 inputLine_ += '.';
                 mode_.EntryHasSeparator = true;
                 ShowInputLine();
@@ -379,7 +378,9 @@ void Calculator::EscapeKey() {
 }
 
 void Calculator::BackspaceKey() {
+    char removed = 0;
     if (!inputLine_.empty()) {
+        removed = inputLine_.back();
         inputLine_.pop_back();
     }
     if (inputLine_ == "&") {
@@ -388,10 +389,19 @@ void Calculator::BackspaceKey() {
     if (inputLine_.empty()) {
         SetIdle();
     }
-    if (inputLine_.find('.') == std::string::npos) {
+    // A line holds at most one separator, and the flag says whether it does: only removing
+    // that separator clears it, with no search through a long line.
+    if (removed == '.' || inputLine_.empty()) {
         mode_.EntryHasSeparator = false;
     }
     ShowInputLine();
+}
+
+bool Calculator::LineMayHoldPastedExponent() {
+    if (pastedExponentPossible_ && inputLine_.find_first_of("eE") == std::string::npos) {
+        pastedExponentPossible_ = false;
+    }
+    return pastedExponentPossible_;
 }
 
 void Calculator::CopyItemToClipboard(KeyWindow window) {

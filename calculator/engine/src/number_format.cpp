@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "common/leading_number.h"
@@ -26,6 +27,23 @@ struct Digits15 {
 };
 
 Digits15 RoundTo15Digits(double magnitude) {
+    if (magnitude >= 1.0 && magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+        // A whole number of at most 15 digits is its own 15 significant digits; written as an
+        // integer it needs no rounding, which is the slow part of the general case.
+        std::array<char, 20> buffer{};
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                          static_cast<std::uint64_t>(magnitude));
+        Digits15 out;
+        const auto length = static_cast<int>(result.ptr - buffer.data());
+        int n = length;
+        while (n > 1 && buffer[static_cast<std::size_t>(n - 1)] == '0') {
+            --n;
+        }
+        std::copy(buffer.data(), buffer.data() + n, out.digits.begin());
+        out.count = n;
+        out.exponent = length - 1;
+        return out;
+    }
     // "d.dddddddddddddde+XXX"; to_chars rounds correctly and ignores the process locale.
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
@@ -49,64 +67,19 @@ Digits15 RoundTo15Digits(double magnitude) {
     return out;
 }
 
-}  // namespace
+// Where the parts of a number text lie, without copying them (see SplitNumberText).
+struct PartViews {
+    std::string_view Sign;
+    std::string_view Integer;
+    std::string_view Fraction;
+    std::string_view Exponent;
+};
 
-std::string GeneralText(double x, char separator) {
-    if (x == 0.0 || !std::isfinite(x)) {
-        // Stored items are always finite; anything else is written as zero rather than garbage.
-        return "0";
-    }
-    std::string text;
-    text.reserve(24);
-    if (x < 0) {
-        text.push_back('-');
-    }
-    const Digits15 d = RoundTo15Digits(std::fabs(x));
-    const int e = d.exponent;
-    const auto digit = [&d](int i) { return d.digits[static_cast<std::size_t>(i)]; };
-    if (e > -5 && e < 15) {
-        if (e >= 0) {
-            for (int i = 0; i <= e; ++i) {
-                text.push_back(i < d.count ? digit(i) : '0');
-            }
-            if (d.count > e + 1) {
-                text.push_back(separator);
-                for (int i = e + 1; i < d.count; ++i) {
-                    text.push_back(digit(i));
-                }
-            }
-        } else {
-            text.push_back('0');
-            text.push_back(separator);
-            text.append(static_cast<std::size_t>(-e - 1), '0');
-            for (int i = 0; i < d.count; ++i) {
-                text.push_back(digit(i));
-            }
-        }
-        return text;
-    }
-    text.push_back(digit(0));
-    if (d.count > 1) {
-        text.push_back(separator);
-        for (int i = 1; i < d.count; ++i) {
-            text.push_back(digit(i));
-        }
-    }
-    text.push_back('E');
-    text.push_back(e < 0 ? '-' : '+');
-    const int magnitude = std::abs(e);
-    if (magnitude < 10) {
-        text.push_back('0');
-    }
-    text += std::to_string(magnitude);
-    return text;
-}
-
-NumberTextParts SplitNumberText(std::string_view text, char separator) {
-    NumberTextParts parts;
+PartViews SplitViews(std::string_view text, char separator) {
+    PartViews parts;
     std::size_t start = 0;
     if (!text.empty() && text[0] == '-') {
-        parts.Sign = "-";
+        parts.Sign = text.substr(0, 1);
         start = 1;
     }
     std::size_t sep = std::string_view::npos;
@@ -122,35 +95,121 @@ NumberTextParts SplitNumberText(std::string_view text, char separator) {
     const std::size_t integerEnd = sep != std::string_view::npos   ? sep
                                    : exp != std::string_view::npos ? exp
                                                                    : text.size();
-    parts.Integer = std::string(text.substr(start, integerEnd - start));
+    parts.Integer = text.substr(start, integerEnd - start);
     if (sep != std::string_view::npos) {
         const std::size_t fractionEnd = exp != std::string_view::npos ? exp : text.size();
-        parts.Fraction = std::string(text.substr(sep + 1, fractionEnd - sep - 1));
+        parts.Fraction = text.substr(sep + 1, fractionEnd - sep - 1);
     }
     if (exp != std::string_view::npos) {
-        parts.Exponent = std::string(text.substr(exp + 1));
+        parts.Exponent = text.substr(exp + 1);
     }
     return parts;
 }
 
+void AppendInteger(std::string& out, int value) {
+    std::array<char, 16> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), result.ptr);
+}
+
+// "+3", "-6": the sign, then the magnitude without padding.
+void AppendExponent(std::string& out, int exponent) {
+    out.push_back(exponent >= 0 ? '+' : '-');
+    AppendInteger(out, std::abs(exponent));
+}
+
+}  // namespace
+
+// Every text is written into one buffer: the formatting runs for every item stored, and
+// building it from pieces cost more than the arithmetic.
+std::string GeneralText(double x, char separator) {
+    if (x == 0.0 || !std::isfinite(x)) {
+        // Stored items are always finite; anything else is written as zero rather than garbage.
+        return "0";
+    }
+    std::array<char, 48> text{};
+    std::size_t n = 0;
+    const auto put = [&text, &n](char c) { text[n++] = c; };
+    if (x < 0) {
+        put('-');
+    }
+    const Digits15 d = RoundTo15Digits(std::fabs(x));
+    const int e = d.exponent;
+    const auto digit = [&d](int i) { return d.digits[static_cast<std::size_t>(i)]; };
+    if (e > -5 && e < 15) {
+        if (e >= 0) {
+            for (int i = 0; i <= e; ++i) {
+                put(i < d.count ? digit(i) : '0');
+            }
+            if (d.count > e + 1) {
+                put(separator);
+                for (int i = e + 1; i < d.count; ++i) {
+                    put(digit(i));
+                }
+            }
+        } else {
+            put('0');
+            put(separator);
+            for (int i = 0; i < -e - 1; ++i) {
+                put('0');
+            }
+            for (int i = 0; i < d.count; ++i) {
+                put(digit(i));
+            }
+        }
+        return std::string(text.data(), n);
+    }
+    put(digit(0));
+    if (d.count > 1) {
+        put(separator);
+        for (int i = 1; i < d.count; ++i) {
+            put(digit(i));
+        }
+    }
+    put('E');
+    put(e < 0 ? '-' : '+');
+    const int magnitude = std::abs(e);
+    if (magnitude < 10) {
+        put('0');
+    }
+    std::string out(text.data(), n);
+    AppendInteger(out, magnitude);
+    return out;
+}
+
+NumberTextParts SplitNumberText(std::string_view text, char separator) {
+    const PartViews views = SplitViews(text, separator);
+    NumberTextParts parts;
+    parts.Sign = std::string(views.Sign);
+    parts.Integer = std::string(views.Integer);
+    parts.Fraction = std::string(views.Fraction);
+    parts.Exponent = std::string(views.Exponent);
+    return parts;
+}
+
 std::string ExponentText(int exponent) {
-    return (exponent >= 0 ? "+" : "-") + std::to_string(std::abs(exponent));
+    std::string text;
+    AppendExponent(text, exponent);
+    return text;
 }
 
 std::string EngineeringText(std::string_view generalText, char separator) {
-    const NumberTextParts parts = SplitNumberText(generalText, separator);
+    const PartViews parts = SplitViews(generalText, separator);
     if (parts.Integer == "0" && parts.Fraction.empty()) {
         return "0";
     }
-    const int n = parts.Exponent.empty() ? 0 : std::atoi(parts.Exponent.c_str());
+    const int n = parts.Exponent.empty() ? 0 : std::atoi(std::string(parts.Exponent).c_str());
     int p = static_cast<int>(parts.Integer.size()) + n - 1;
-    std::string digits = parts.Integer + parts.Fraction + "000";
+    std::string digitText;
+    digitText.reserve(parts.Integer.size() + parts.Fraction.size() + 3);
+    digitText.append(parts.Integer).append(parts.Fraction).append("000");
+    std::string_view digits = digitText;
     std::size_t leading = 0;
     while (leading < digits.size() && digits[leading] == '0') {
         ++leading;
         --p;
     }
-    digits.erase(0, leading);
+    digits.remove_prefix(leading);
     if (digits.empty()) {
         return "0";
     }
@@ -159,19 +218,21 @@ std::string EngineeringText(std::string_view generalText, char separator) {
         ++k;
         --p;
     }
-    std::string integer = digits.substr(0, k);
-    std::string rest = digits.substr(std::min(k, digits.size()));
+    const std::string_view integer = digits.substr(0, k);
+    std::string_view rest = digits.substr(std::min(k, digits.size()));
     while (!rest.empty() && rest.back() == '0') {
-        rest.pop_back();
+        rest.remove_suffix(1);
     }
-    std::string text = parts.Sign + integer;
+    std::string text;
+    text.reserve(parts.Sign.size() + integer.size() + rest.size() + 8);
+    text.append(parts.Sign).append(integer);
     if (!rest.empty()) {
         text.push_back(separator);
-        text += rest;
+        text.append(rest);
     }
     if (p != 0) {
-        text += 'E';
-        text += ExponentText(p);
+        text.push_back('E');
+        AppendExponent(text, p);
     }
     return text;
 }
@@ -182,31 +243,43 @@ std::string FormatDecimal(double x, const DecimalFormat& format) {
     if (format.Engineering) {
         text = EngineeringText(text, format.Separator);
     }
-    NumberTextParts parts = SplitNumberText(text, format.Separator);
+    PartViews parts = SplitViews(text, format.Separator);
+    std::string roundedText;
     if (parts.Fraction.size() > static_cast<std::size_t>(decimals)) {
         // Round the unsigned mantissa only, so that negative numbers round symmetrically and
         // the exponent stays as it was even when the rounding carries into a new digit.
-        const std::string mantissa = parts.Integer + "." + parts.Fraction;
+        std::string mantissa;
+        mantissa.reserve(parts.Integer.size() + parts.Fraction.size() + 1);
+        mantissa.append(parts.Integer).append(".").append(parts.Fraction);
         double m = 0.0;
         std::from_chars(mantissa.data(), mantissa.data() + mantissa.size(), m);
         const double scale = std::pow(10.0, decimals);
         const double rounded = RoundHalfEven(m * scale) / scale;
-        NumberTextParts roundedParts =
-            SplitNumberText(GeneralText(rounded, format.Separator), format.Separator);
-        parts.Integer = std::move(roundedParts.Integer);
-        parts.Fraction = std::move(roundedParts.Fraction);
+        roundedText = GeneralText(rounded, format.Separator);
+        const PartViews roundedParts = SplitViews(roundedText, format.Separator);
+        parts.Integer = roundedParts.Integer;
+        parts.Fraction = roundedParts.Fraction;
     }
+    std::size_t zeros = 0;
     if (format.Fill) {
-        parts.Fraction.resize(static_cast<std::size_t>(decimals), '0');
+        // Exactly `decimals` digits: cut, or padded with zeros.
+        const auto wanted = static_cast<std::size_t>(decimals);
+        if (parts.Fraction.size() > wanted) {
+            parts.Fraction = parts.Fraction.substr(0, wanted);
+        }
+        zeros = wanted - parts.Fraction.size();
     }
-    std::string out = parts.Sign + parts.Integer;
-    if (!parts.Fraction.empty()) {
+    std::string out;
+    out.reserve(parts.Sign.size() + parts.Integer.size() + parts.Fraction.size() + zeros +
+                parts.Exponent.size() + 2);
+    out.append(parts.Sign).append(parts.Integer);
+    if (!parts.Fraction.empty() || zeros > 0) {
         out.push_back(format.Separator);
-        out += parts.Fraction;
+        out.append(parts.Fraction).append(zeros, '0');
     }
     if (!parts.Exponent.empty()) {
         out.push_back('E');
-        out += parts.Exponent;
+        out.append(parts.Exponent);
     }
     return out;
 }

@@ -27,6 +27,7 @@ void Calculator::PasteToInputLine() {
     if (mode_.State == EntryState::FunctionEntry) {
         return;
     }
+    pastedExponentPossible_ = true;
     const std::string saved = inputLine_;
     std::string line = saved + Trim(clip);
 

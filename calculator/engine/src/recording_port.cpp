@@ -4,34 +4,34 @@
 
 namespace ostrel::engine {
 
-void RecordingPort::ClearLargeStackList() {
-    rowText_.clear();
-    rowEnds_.clear();
+void RecordingPort::SetEntryZoneText(const std::string& text) {
+    message_ = text;
+    shownLine_ = nullptr;
+}
+
+void RecordingPort::LargeStackChanged(const CalcStack& stack) {
+    stack_ = &stack;
+    rowCount_ = static_cast<std::size_t>(stack.Count());
     largeStackSelected = -1;
 }
 
-void RecordingPort::AddLargeStackRow(const std::string& row) {
-    rowText_ += row;
-    rowEnds_.push_back(rowText_.size());
-}
-
-std::string_view RecordingPort::LargeStackRow(std::size_t index) const {
-    const std::size_t start = index == 0 ? 0 : rowEnds_[index - 1];
-    return std::string_view(rowText_).substr(start, rowEnds_[index] - start);
+std::string RecordingPort::LargeStackRow(std::size_t index) const {
+    // Row 0 is the bottom item, at stack position 1.
+    return stack_->LargeStackRow(static_cast<int>(index) + 1);
 }
 
 std::vector<std::string> RecordingPort::LargeStackRows() const {
     std::vector<std::string> rows;
-    rows.reserve(rowEnds_.size());
-    for (std::size_t i = 0; i < rowEnds_.size(); ++i) {
-        rows.emplace_back(LargeStackRow(i));
+    rows.reserve(rowCount_);
+    for (std::size_t i = 0; i < rowCount_; ++i) {
+        rows.push_back(LargeStackRow(i));
     }
     return rows;
 }
 
 void RecordingPort::SelectLargeStackRow(int index) {
     // A list box ignores a selection outside its rows.
-    if (index >= 0 && static_cast<std::size_t>(index) < rowEnds_.size()) {
+    if (index >= 0 && static_cast<std::size_t>(index) < rowCount_) {
         largeStackSelected = index;
     }
 }

@@ -109,7 +109,7 @@ TEST_F(StackTest, FullStackRefusesAPushAndClearUndoRestoresAll) {
     }
     ASSERT_EQ(Count(), 300);
     Type("7\n");
-    EXPECT_EQ(port.entryZone, "BAD ARGUMENT");
+    EXPECT_EQ(port.EntryZone(), "BAD ARGUMENT");
     EXPECT_EQ(Count(), 300);
     EXPECT_EQ(TopValue(), 300);
     Type("cu");
@@ -118,7 +118,7 @@ TEST_F(StackTest, FullStackRefusesAPushAndClearUndoRestoresAll) {
     EXPECT_EQ(Value(300), 300);
     // pi on a full stack fails; the undo then gives the same stack, not an old item.
     Type(";;p");
-    EXPECT_EQ(port.entryZone, "BAD ARGUMENT");
+    EXPECT_EQ(port.EntryZone(), "BAD ARGUMENT");
     Type("u");
     EXPECT_EQ(Count(), 300);
     EXPECT_EQ(TopValue(), 300);

@@ -43,12 +43,12 @@ TEST_F(CommandTableTest, LookupRunsCompleteNames) {
     EXPECT_EQ(port.functionsRowSelected, 31);
     EXPECT_EQ(calc.InputLine(), ";;a");
     Type("c");
-    EXPECT_EQ(port.entryZone, ";;ac ...arccos");
+    EXPECT_EQ(port.EntryZone(), ";;ac ...arccos");
     EXPECT_EQ(TopValue(), 0);
     Type("a");
     EXPECT_EQ(port.functionsRowSelected, 7);
     Type("v");
-    EXPECT_EQ(port.entryZone, "av   ...average");
+    EXPECT_EQ(port.EntryZone(), "av   ...average");
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(TopValue(), 2);
 }
@@ -80,7 +80,7 @@ TEST_F(CommandTableTest, ListRowClearsAMessageAndReportsFailures) {
     EXPECT_FALSE(port.entryTimerRunning);
     Type("0");
     calc.RunListRow(6);
-    EXPECT_EQ(port.entryZone, "DIVISION BY ZERO");
+    EXPECT_EQ(port.EntryZone(), "DIVISION BY ZERO");
 }
 
 TEST_F(CommandTableTest, ChangeSignRowLeavesBaseEntriesAlone) {

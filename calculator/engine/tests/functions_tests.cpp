@@ -48,7 +48,7 @@ TEST_F(FunctionsTest, ArithmeticResults) {
 
 TEST_F(FunctionsTest, ModuloByZeroDropsTheTopAndUndoBringsItBack) {
     Type("5\n0m");
-    EXPECT_EQ(port.entryZone, "DIVISION BY ZERO");
+    EXPECT_EQ(port.EntryZone(), "DIVISION BY ZERO");
     ASSERT_EQ(Count(), 1);
     EXPECT_EQ(TopValue(), 5);
     Type("u");
@@ -73,14 +73,14 @@ TEST_F(FunctionsTest, FailuresAndTheirWords) {
     };
     for (const auto& c : cases) {
         const FreshCalculator fresh(c.keys);
-        EXPECT_EQ(fresh.port.entryZone, c.word) << c.keys;
+        EXPECT_EQ(fresh.port.EntryZone(), c.word) << c.keys;
         EXPECT_EQ(fresh.calc.Stack().Count(), c.countAfter) << c.keys;
     }
 }
 
 TEST_F(FunctionsTest, ComputeFirstFailureLeavesStackAndUndoGivesItBack) {
     Type("10\n400p");
-    ASSERT_EQ(port.entryZone, "OVERFLOW");
+    ASSERT_EQ(port.EntryZone(), "OVERFLOW");
     Type("u");
     ASSERT_EQ(Count(), 2);
     EXPECT_EQ(Value(1), 10);
@@ -90,7 +90,7 @@ TEST_F(FunctionsTest, ComputeFirstFailureLeavesStackAndUndoGivesItBack) {
 TEST_F(FunctionsTest, FactorialFailureKeepsStackAndUndo) {
     Type("171\n1*");  // undo armed for the multiplication
     Type("f");
-    EXPECT_EQ(port.entryZone, "OVERFLOW");
+    EXPECT_EQ(port.EntryZone(), "OVERFLOW");
     EXPECT_EQ(Count(), 1);
     Type("u");  // still the multiplication's undo
     ASSERT_EQ(Count(), 2);
@@ -107,7 +107,7 @@ TEST_F(FunctionsTest, NothingOnTooSmallStacks) {
         fresh.calc.RunListRow(row);
         EXPECT_EQ(fresh.calc.Stack().Count(), 0) << row;
         EXPECT_FALSE(fresh.calc.Stack().UndoAvailable()) << row;
-        EXPECT_EQ(fresh.port.entryZone, "") << row;
+        EXPECT_EQ(fresh.port.EntryZone(), "") << row;
     }
     const int twoOperandRows[] = {1, 2, 3, 4, 5, 9, 14, 16, 19, 20, 22};
     for (const int row : twoOperandRows) {
@@ -156,7 +156,7 @@ TEST_F(FunctionsTest, DegreeSpecialValues) {
     calc.ReformatDecimalItems();
     EXPECT_EQ(TopText(), "1.00");
     Type("c3000000000;;s");
-    EXPECT_EQ(port.entryZone, "OVERFLOW");
+    EXPECT_EQ(port.EntryZone(), "OVERFLOW");
 }
 
 TEST_F(FunctionsTest, BaseKindsThroughArithmetic) {
@@ -240,7 +240,7 @@ TEST_F(FunctionsTest, BitwiseNeedsAndFailures) {
     EXPECT_EQ(TopValue(), 3.5);
     EXPECT_FALSE(calc.Stack().UndoAvailable());
     Type("c&ffffffff\n255;a");
-    EXPECT_EQ(port.entryZone, "OVERFLOW");
+    EXPECT_EQ(port.EntryZone(), "OVERFLOW");
     ASSERT_EQ(Count(), 1);
     EXPECT_EQ(TopText(), "&&FFFFFFFF");
     Type("u");
@@ -254,7 +254,7 @@ TEST_F(FunctionsTest, SumOverflowLeavesStackAndUndoAlone) {
     Key(key::kV, shift::kCtrl);
     Type("\n\n");
     Type("ad");
-    EXPECT_EQ(port.entryZone, "OVERFLOW");
+    EXPECT_EQ(port.EntryZone(), "OVERFLOW");
     EXPECT_EQ(Count(), 2);
     EXPECT_FALSE(calc.Stack().UndoAvailable());
 }

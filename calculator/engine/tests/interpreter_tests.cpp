@@ -12,11 +12,11 @@ TEST_F(InterpreterTest, NumberThenOperatorPushesAndRuns) {
     Type("5\n12+");
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(TopValue(), 17);
-    EXPECT_EQ(port.entryZone, "+    ...addition");
+    EXPECT_EQ(port.EntryZone(), "+    ...addition");
     EXPECT_TRUE(port.entryTimerRunning);
     EXPECT_EQ(State(), EntryState::Idle);
     calc.EntryTimerTick();
-    EXPECT_EQ(port.entryZone, "");
+    EXPECT_EQ(port.EntryZone(), "");
     EXPECT_FALSE(port.entryTimerRunning);
 }
 
@@ -32,10 +32,62 @@ TEST_F(InterpreterTest, DecimalEntryForms) {
     for (const auto& c : cases) {
         FreshCalculator fresh(c.keys);
         EXPECT_EQ(fresh.calc.InputLine(), c.line) << c.keys;
-        EXPECT_EQ(fresh.port.entryZone, c.line) << c.keys;
+        EXPECT_EQ(fresh.port.EntryZone(), c.line) << c.keys;
         fresh.Type("\n");
         EXPECT_EQ(fresh.calc.Stack().GetTop().Value, c.pushed) << c.keys;
     }
+}
+
+// Backspace and a typed separator keep the separator flag without searching the line; a
+// separator is refused after a pasted exponent, even once the exponent is partly erased.
+TEST_F(InterpreterTest, SeparatorFollowsBackspaceAndPastedExponents) {
+    const struct {
+        const char* clipboard;
+        const char* keys;  // "V" pastes
+        const char* line;
+        bool separator;
+    } cases[] = {
+        {"", "1.5\b\b", "1", false},
+        {"", "1.5\b\b.", "1.", true},
+        {"", "1.5\b", "1.", true},
+        {"", "12\b.3", "1.3", true},
+        {"", ".\b.", ".", true},
+        {"", "1.\b\b2.", "2.", true},
+        {"1e5", "V.", "1e5", false},
+        {"1e5", "V\b\b.", "1.", true},
+        {"1e5", "V\b.", "1e", false},
+        {"2.5e-3", "V\b\b\b", "2.5", true},
+        {"2.5e-3", "V\b\b\b\b\b.", "2.", true},
+        {"7", "V.", "7.", true},
+    };
+    for (const auto& c : cases) {
+        RecordingPort p;
+        p.clipboard = c.clipboard;
+        Calculator fresh(p, '.');
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == 'V') {
+                fresh.HandleKeyDown(key::kV, shift::kCtrl);
+            } else {
+                TypeCharacter(fresh, *k);
+            }
+        }
+        EXPECT_EQ(fresh.InputLine(), c.line) << c.clipboard << " " << c.keys;
+        EXPECT_EQ(fresh.Mode().EntryHasSeparator, c.separator) << c.clipboard << " " << c.keys;
+        EXPECT_EQ(p.EntryZone(), c.line) << c.clipboard << " " << c.keys;
+    }
+}
+
+// A line of any length is shown and read back whole; the entry zone follows every key.
+TEST_F(InterpreterTest, LongInputLine) {
+    const std::string zeros(200000, '0');
+    Type(zeros);
+    Type("25");
+    EXPECT_EQ(port.EntryZone(), zeros + "25");
+    Type("\b.5o");
+    EXPECT_EQ(port.EntryZone(), "-" + zeros + "2.5");
+    Type("\n");
+    EXPECT_EQ(TopValue(), -2.5);
+    EXPECT_EQ(port.EntryZone(), "");
 }
 
 TEST_F(InterpreterTest, HexEntryLimitsAndCase) {
@@ -125,32 +177,32 @@ TEST_F(InterpreterTest, PartialNameIsDroppedByEnter) {
 
 TEST_F(InterpreterTest, UnknownFunction) {
     Type("z");
-    EXPECT_EQ(port.entryZone, "z ...unknown function");
+    EXPECT_EQ(port.EntryZone(), "z ...unknown function");
     EXPECT_EQ(calc.InputLine(), "");
     EXPECT_EQ(State(), EntryState::Idle);
     Type("rx");
-    EXPECT_EQ(port.entryZone, "rx ...unknown function");
+    EXPECT_EQ(port.EntryZone(), "rx ...unknown function");
 }
 
 TEST_F(InterpreterTest, ErrorWordsAndTheNextKey) {
     Type("5\n0/");
-    EXPECT_EQ(port.entryZone, "DIVISION BY ZERO");
+    EXPECT_EQ(port.EntryZone(), "DIVISION BY ZERO");
     EXPECT_EQ(Count(), 1);
     Type("1");
-    EXPECT_EQ(port.entryZone, "1");
+    EXPECT_EQ(port.EntryZone(), "1");
     Type("\n0\n0/");
-    EXPECT_EQ(port.entryZone, "OVERFLOW");
+    EXPECT_EQ(port.EntryZone(), "OVERFLOW");
 }
 
 TEST_F(InterpreterTest, OverlongNumberOverflowsAndIsDropped) {
     Type("1\n");
     Type(std::string(310, '9') + "\n");
-    EXPECT_EQ(port.entryZone, "OVERFLOW");
+    EXPECT_EQ(port.EntryZone(), "OVERFLOW");
     EXPECT_EQ(calc.InputLine(), "");
     EXPECT_EQ(Count(), 1);
     // With an operator the number is not pushed and nothing runs on the item below.
     Type("2\n" + std::string(310, '9') + "+");
-    EXPECT_EQ(port.entryZone, "OVERFLOW");
+    EXPECT_EQ(port.EntryZone(), "OVERFLOW");
     EXPECT_EQ(Count(), 2);
 }
 

@@ -159,7 +159,13 @@ const std::vector<Attack>& Attacks() {
              RecordCreatedItemsIfMissing(t.Default() / "uninstall.dat");
              const ProgramRun removal = t.Uninstall(t.Default());
              EXPECT_EQ(removal.status, 0) << removal.out << removal.err;
-             EXPECT_FALSE(fs::exists(t.Default()));
+             // The folder and its "skins" were there when this installation began: emptied of
+             // what it wrote, never removed; the planted link is not the installation's.
+             EXPECT_TRUE(fs::is_empty(t.Default() / "skins")) << removal.out;
+             fs::remove(t.Default() / "skins");
+             EXPECT_TRUE(fs::is_symlink(t.Default() / "uninstall.dat.tmp"));
+             fs::remove(t.Default() / "uninstall.dat.tmp");
+             EXPECT_TRUE(fs::is_empty(t.Default())) << removal.out;
          }},
         {"5: installing through a link to an empty folder",
          [](AttackTable& t) {
@@ -174,7 +180,9 @@ const std::vector<Attack>& Attacks() {
              const ProgramRun removal = t.Uninstall(t.base_ / "real");
              EXPECT_EQ(removal.status, 0) << removal.out << removal.err;
              EXPECT_EQ(t.LastLine(removal.out), kUninstalled);
-             EXPECT_FALSE(fs::exists(t.base_ / "real"));
+             // The empty folder was the user's before the installation: it stays, empty.
+             EXPECT_TRUE(fs::is_directory(t.base_ / "real"));
+             EXPECT_TRUE(fs::is_empty(t.base_ / "real"));
              EXPECT_TRUE(fs::is_symlink(t.base_ / "LINK"));  // not the installation's
          }},
         {"6: a NUL and an escape in a line of the list",

@@ -379,7 +379,7 @@ TEST_F(InstallAttackTest, AnInstallationThatIsNotWholeIsAFailureAndLeavesNothing
         EXPECT_EQ(::fstatat(folder, (std::string("Ostrel/") + name).c_str(), &info, 0), 0) << name;
         ::close(folder);
     }
-    EXPECT_EQ(Recorded(deep / "Ostrel").size(), 15u);
+    EXPECT_EQ(Recorded(deep / "Ostrel").size(), 14u);
 }
 
 TEST_F(InstallAttackTest, ARetryAfterAKillAtAnyStepFinishesTheInstallation) {
@@ -407,7 +407,7 @@ TEST_F(InstallAttackTest, ARetryAfterAKillAtAnyStepFinishesTheInstallation) {
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << file;
         }
         const std::vector<std::string> recorded = Recorded(Default());
-        EXPECT_EQ(recorded.size(), 15u);
+        EXPECT_EQ(recorded.size(), 14u);
         for (const char* line :
              {"folder install .", "file startup Ostrel.desktop", "file install skins/blue.bmp"}) {
             EXPECT_NE(std::find(recorded.begin(), recorded.end(), line), recorded.end()) << line;

@@ -152,6 +152,74 @@ expect_usage_error "two key arguments" 1 2
 "$cli" '5
 0/' >/dev/null || fail "a calculator error must still exit with status 0"
 
+# Standard input is read in blocks of 64 KiB: a named key, a CR LF or a number split between
+# two blocks must read as when it is whole. Blanks in front move the split through each.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for ending in '12<Enter>' $'12\r\n'; do
+    for ((split = 1; split < ${#ending}; split++)); do
+        {
+            head -c $((65536 - split)) /dev/zero | tr '\0' ' '
+            printf '%s' "$ending"
+        } >"$work/split.txt"
+        for pattern in '"entry_zone": "",' '"stack_zone": " \r\n \r\n \r\n \r\n12\r\n",'; do
+            expect_json "$(printf '%q' "$ending") split after $split byte(s): $pattern" "$pattern" \
+                --fill 0 --engineering 0 <"$work/split.txt"
+        done
+    done
+done
+
+# A long input line: every key costs the same, and the line is read back whole.
+{
+    head -c 300000 /dev/zero | tr '\0' '0'
+    printf '25<BS>.5\n'
+} >"$work/long.txt"
+expect_json "long input line" '{"kind": 1, "value": 2.5, "text": "2.5"}' --fill 0 --engineering 0 \
+    <"$work/long.txt"
+
+# expect_io_error NAME MESSAGE COMMAND...: exit status 3 and the one-line message MESSAGE.
+expect_io_error() {
+    local name=$1 message=$2
+    shift 2
+    local err status
+    err=$("$@" 2>&1 >/dev/null)
+    status=$?
+    [ "$status" -eq 3 ] || fail "$name: exit status $status, expected 3"
+    [ "$err" == "$message" ] || fail "$name: message '$err', expected '$message'"
+}
+expect_io_error "folder as standard input" \
+    "ostrel-cli: cannot read standard input: Is a directory" sh -c '"$0" <"$1"' "$cli" "$work"
+expect_io_error "closed standard input" \
+    "ostrel-cli: cannot read standard input: Bad file descriptor" sh -c '"$0" <&-' "$cli"
+if [ -w /dev/full ]; then
+    expect_io_error "full disk" "ostrel-cli: cannot write standard output: No space left on device" \
+        sh -c '"$0" 1 >/dev/full' "$cli"
+    expect_io_error "full disk for the help" \
+        "ostrel-cli: cannot write standard output: No space left on device" \
+        sh -c '"$0" --help >/dev/full' "$cli"
+fi
+expect_io_error "closed standard output" \
+    "ostrel-cli: cannot write standard output: Bad file descriptor" sh -c '"$0" 1 >&-' "$cli"
+
+# An unknown name is quoted only in part, however long it is.
+{
+    printf '<'
+    head -c 1000000 /dev/zero | tr '\0' 'x'
+    printf '>'
+} >"$work/name.txt"
+err=$("$cli" <"$work/name.txt" 2>&1 >/dev/null)
+[ "$err" == "ostrel-cli: unknown key name <$(printf 'x%.0s' $(seq 40))...>
+Try 'ostrel-cli --help'." ] || fail "long unknown key name: message '${err:0:200}'"
+err=$("$cli" --separator "$(printf 'y%.0s' $(seq 5000))" 2>&1 >/dev/null)
+[ "${#err}" -lt 300 ] || fail "long option value echoed whole (${#err} characters)"
+{
+    head -c 100000 /dev/zero | tr '\0' ' '
+    printf '<Ent'
+} >"$work/open.txt"
+err=$("$cli" <"$work/open.txt" 2>&1 >/dev/null)
+[[ "$err" == "ostrel-cli: unterminated key name at character 100001 "* ]] ||
+    fail "unterminated key name: message '$err'"
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures end-to-end check(s) failed" >&2
     exit 1

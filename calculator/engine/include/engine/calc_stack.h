@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/engine_settings.h"
@@ -52,15 +53,18 @@ class CalcStack {
 
     // The five lines of the stack zone, each ending with CR LF.
     std::string StackViewText() const;
-    // The row of the large stack list for position i.
+    // The row of the large stack list for position i (1 bottom .. Count top): "nnnn :" with
+    // the place counted from the top, then the text right-aligned, 40 characters in all for
+    // the usual texts.
     std::string LargeStackRow(int i) const;
 
     DecimalFormat CurrentDecimalFormat() const;
 
   private:
     void Store(int position, ItemKind kind, double value);
-    void FillLargeStackList();
-    void BuildLargeStackRow(int i, std::string& row) const;
+    // FormatDecimal of the value in the current format. Enter pushes copies of one item, so
+    // the last text is kept and given again for the same value and format.
+    const std::string& DecimalText(double value);
 
     WindowPort& port_;
     const EngineSettings& settings_;
@@ -68,7 +72,9 @@ class CalcStack {
     std::array<StackItem, kCapacity + 1> slots_{};
     std::int16_t count_ = 0;
     UndoSnapshot undo_;
-    std::string rowBuffer_;
+    std::optional<DecimalFormat> lastFormatted_;
+    double lastValue_ = 0.0;
+    std::string lastText_;
 };
 
 }  // namespace ostrel::engine

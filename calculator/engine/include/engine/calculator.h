@@ -100,6 +100,9 @@ class Calculator {
     void StartFunctionName(char ch);
 
     void PasteToInputLine();
+    // Whether the line may hold an exponent mark, which only a paste brings: the line is
+    // searched only after a paste, and once found free of it, not again until the next paste.
+    bool LineMayHoldPastedExponent();
     void LookupCommand();
     void DispatchCommand(int row);
 
@@ -115,6 +118,7 @@ class Calculator {
     CalcStack stack_;
     std::string inputLine_;
     EntryMode mode_;
+    bool pastedExponentPossible_ = false;
 };
 
 }  // namespace ostrel::engine

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/calc_stack.h"
+
 #include "engine/window_port.h"
 
 namespace ostrel::engine {
@@ -12,7 +14,6 @@ namespace ostrel::engine {
 // tests, benchmarks and the fuzz target can read it back.
 class RecordingPort : public WindowPort {
   public:
-    std::string entryZone;
     std::string stackZone;
     int largeStackSelected = -1;
     bool largeStackVisible = false;
@@ -25,16 +26,19 @@ class RecordingPort : public WindowPort {
     std::string decimalZone;
     std::string decimalTip;
 
+    // What the entry zone shows: the last message, or the input line.
+    std::string_view EntryZone() const { return shownLine_ != nullptr ? *shownLine_ : message_; }
+
     // The rows of the large stack list, bottom item first.
     std::vector<std::string> LargeStackRows() const;
-    std::size_t LargeStackRowCount() const { return rowEnds_.size(); }
-    // One row without copying it; index below LargeStackRowCount().
-    std::string_view LargeStackRow(std::size_t index) const;
+    std::size_t LargeStackRowCount() const { return rowCount_; }
+    // One row; index below LargeStackRowCount().
+    std::string LargeStackRow(std::size_t index) const;
 
-    void SetEntryZoneText(const std::string& text) override { entryZone = text; }
+    void SetEntryZoneText(const std::string& text) override;
+    void ShowInputLine(const std::string& line) override { shownLine_ = &line; }
     void SetStackZoneText(const std::string& text) override { stackZone = text; }
-    void ClearLargeStackList() override;
-    void AddLargeStackRow(const std::string& row) override;
+    void LargeStackChanged(const CalcStack& stack) override;
     void SelectLargeStackRow(int index) override;
     int SelectedLargeStackRow() const override { return largeStackSelected; }
     bool IsLargeStackWindowVisible() const override { return largeStackVisible; }
@@ -49,10 +53,11 @@ class RecordingPort : public WindowPort {
     void WriteClipboardText(const std::string& text) override { clipboard = text; }
 
   private:
-    // The rows one after another, with where each ends: the list is refilled on every change
-    // of the stack, and refilling then allocates nothing once the buffer has grown.
-    std::string rowText_;
-    std::vector<std::size_t> rowEnds_;
+    std::string message_;
+    const std::string* shownLine_ = nullptr;
+    // The rows are made from the stack when they are read.
+    const CalcStack* stack_ = nullptr;
+    std::size_t rowCount_ = 0;
 };
 
 }  // namespace ostrel::engine

@@ -4,6 +4,8 @@
 
 namespace ostrel::engine {
 
+class CalcStack;
+
 // Everything the calculator engine asks of the window layer. The desktop program implements it
 // with its windows; tests and ostrel-cli implement it with plain recording objects.
 //
@@ -14,14 +16,23 @@ class WindowPort {
     virtual ~WindowPort() = default;
 
     // Main window zones.
+    // A message in the entry zone (a function's description, an error word).
     virtual void SetEntryZoneText(const std::string& text) = 0;
+    // The entry zone shows the input line. The line belongs to the engine, lives as long as it
+    // and every later change of it comes with another call until a message takes its place,
+    // so a port may keep a reference rather than a copy: a key then costs the same whatever
+    // the line's length.
+    virtual void ShowInputLine(const std::string& line) = 0;
     // Five lines, each ending with CR LF; the zone shows them right-aligned.
     virtual void SetStackZoneText(const std::string& text) = 0;
 
-    // The large stack list: rows are 40 characters, bottom item first. It is filled whether or
-    // not its window is shown.
-    virtual void ClearLargeStackList() = 0;
-    virtual void AddLargeStackRow(const std::string& row) = 0;
+    // The large stack list: one row per item, bottom item first, each made by
+    // CalcStack::LargeStackRow when it is read (40 characters). It follows the stack whether
+    // or not its window is shown.
+    // The stack changed: the list now has stack.Count() rows and none is selected. The stack
+    // lives as long as the engine and every later change comes with another call, so a port
+    // may keep it and read only the rows it shows.
+    virtual void LargeStackChanged(const CalcStack& stack) = 0;
     // Zero-based row index.
     virtual void SelectLargeStackRow(int index) = 0;
     // Zero-based index of the selected row, -1 when none is selected.

@@ -1,0 +1,88 @@
+"""What Orca says while the calculator is used from the keyboard alone: results, errors, stack
+changes and mode changes in the main window, with the large stack window shown, and in the
+Functions and Settings window; the window keys. Usage: calculator_speech_check.py path/to/Ostrel"""
+import os
+import shutil
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_tree import check, find, finish, keys, start_program, states, stop_program  # noqa: E402
+from orca_speech import OrcaSpeech  # noqa: E402
+
+folder = tempfile.mkdtemp(dir=os.environ.get("ATSPI_TEST_WORK"))
+binary = os.path.join(folder, "Ostrel")
+shutil.copy(sys.argv[1], binary)
+os.mkdir(os.path.join(folder, "skins"))
+orca = OrcaSpeech()
+orca.mark()
+process, app = start_program([binary], "Ostrel")
+N = "000000000000000"  # the 15 decimal places of a new calculator
+
+
+def window(name):
+    return find(app, lambda o: o.name == name and o.getRoleName() in ("window", "frame"))
+
+
+def hears(key_names, wanted, what=None):
+    return orca.hears(lambda: keys(*key_names), wanted, what)
+
+
+try:
+    orca.wait_for("Changes", 30, "the main window's focus at start")
+    hears(["1", "2", "Return"], f"12.{N}")
+    hears(["3", "plus"], f"15.{N}, +    ...addition")
+    hears(["5", "Return", "7", "Return"], f"7.{N}")
+    hears(["d"], f"dropped 7.{N}, top 5.{N}", "what d dropped")
+    hears(["Delete"], f"dropped 5.{N}, top 15.{N}", "what Delete dropped")
+    hears(["4", "BackSpace"], "input line empty")
+    hears(["4", "Return"], f"4.{N}")
+    hears(["Escape"], f"selected 1 : 4.{N}", "the item that Escape selects")
+    hears(["ctrl+c"], f"copied 4.{N}")
+    # F12 goes back through what was said.
+    hears(["F12"], f"copied 4.{N}", "the newest change again")
+    hears(["F12"], f"selected 1 : 4.{N}", "the change before it")
+
+    # The large stack window, shown by the arrow keys, has the focus under some window managers:
+    # results and errors are said all the same.
+    hears(["Up"], f"selected 2 : 15.{N}")
+    check(window("Ostrel 3 - Large Stack") is not None, "Up shows the large stack window")
+    hears(["3", "plus"], f"7.{N}, +    ...addition", "a result with the large stack shown")
+    hears(["0", "slash"], "DIVISION BY ZERO", "an error with the large stack shown")
+    hears(["F3"], "Mode = degrees")
+    hears(["F4"], "Decimal places = 0")
+    hears(["F2"], "")
+    check(window("Ostrel 3 - Large Stack") is None, "F2 hides the large stack window")
+
+    # The Functions and Settings window.
+    hears(["F1"], "Functions and Settings")
+    functions = window("Ostrel 3.17 - Functions and Settings")
+    hears(["2", "Return", "3", "plus"], "5, +    ...addition",
+          "a result typed in the Functions and Settings window")
+    hears(["0", "slash"], "DIVISION BY ZERO", "an error typed in the Functions and Settings window")
+    hears(["F4"], "Decimal places = 1")
+    hears(["c"], "stack empty", "c typed in the functions list")
+    orca.mark()
+    keys("Escape")
+    orca.wait_for("Changes", 10, "the main window again after Escape")
+    check(window("Ostrel 3.17 - Functions and Settings") is None,
+          "Escape closes the Functions and Settings window")
+
+    # The window keys: the pickers, always on top, the menu.
+    hears(["F5"], "Angle mode", "the angle mode picker")
+    hears(["Up", "Return"], "Mode = radians", "the angle mode chosen from the keyboard")
+    hears(["F6"], "Decimal places", "the decimal places picker")
+    hears(["Escape"], "Changes", "the main window again after the picker")
+    check(window("Decimal places") is None, "Escape closes the decimal places picker")
+    hears(["F7"], "not always on top")
+    hears(["Menu"], "Show Calc", "the tray menu opened with the Menu key")
+    keys("Escape")
+    hears(["ctrl+q"], "Quit Ostrel", "the quit confirmation")
+    keys("Return")
+    process.wait(15)
+    check(process.returncode == 0, f"Ctrl-Q, Enter quits ({process.returncode})")
+finally:
+    if process.poll() is None:
+        stop_program(process)
+    orca.stop()
+finish()
