@@ -178,6 +178,8 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--probe", required=True)
     parser.add_argument("--skins", required=True)
+    # Every system test is given the same tools; this one drives no picker.
+    parser.add_argument("--picker-driver")
     parser.add_argument("--screenshots")
     args = parser.parse_args()
     if args.desktop == "x11":
