@@ -115,8 +115,8 @@ class AttackTest : public ::testing::Test {
         }
     }
 
-    // A fresh home with a desktop folder, payload and outside folder for one case, under
-    // root_/cases.
+    // A fresh home with a desktop folder, payload and outside folder for one case, in a new
+    // numbered folder under root_ / cases.
     void NewCase(const std::string& cases) {
         static int caseNumber = 0;
         base_ = root_ / cases / std::to_string(++caseNumber);
