@@ -12,36 +12,12 @@
 # Environment: BUILD_DIR (default build), OSTREL_BENCH_DISPLAY (default :12; an Xvfb is started
 # there when no server answers).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${BUILD_DIR:-$root/build}
+# shellcheck source=window_bench_setup.sh
+source "$(dirname "$0")/window_bench_setup.sh"
 runs=${1:-5}
-display=${OSTREL_BENCH_DISPLAY:-:12}
-timer=$build/bench/desktop/ostrel_window_shown_timer
-program=$build/calculator/desktop/Ostrel
-for f in "$timer" "$program"; do
-    [ -x "$f" ] || { echo "missing $f: build ostrel_window_shown_timer and Ostrel" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export DISPLAY=$display
-if ! xdpyinfo >/dev/null 2>&1; then
-    Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-fi
-
-mkdir -p "$work/ostrel" "$work/home" && mkdir -m 700 "$work/runtime"
-cp "$program" "$work/ostrel/"
-cp -r "$build/calculator/desktop/skins" "$work/ostrel/"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
-export NO_AT_BRIDGE=1
+bench_require "$timer" "$program"
+bench_start_display "${OSTREL_BENCH_DISPLAY:-:12}"
+bench_private_calculator
 
 python3 - "$work/ostrel/skins" <<'PYTHON'
 import os, re, struct, sys, zlib
@@ -90,7 +66,6 @@ open(os.path.join(folder, "claims-2gb.bmp"), "wb").write(png)
 describe("claims-2gb", "claims-2gb.bmp")
 PYTHON
 
-median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 printf '%-22s %12s %10s %10s %8s\n' skin "file MB" "shown ms" "CPU ms" "RSS MB"
 for skin in lagoon door-4096-8bit noise-4096-8bit door-4096-32bit noise-4096-32bit claims-2gb; do
     printf 'ConfirmQuit= 0\r\nWindowPositionX= 0\r\nWindowPositionY= 0\r\nSkinFile=%s\r\n' \
@@ -98,7 +73,7 @@ for skin in lagoon door-4096-8bit noise-4096-8bit door-4096-32bit noise-4096-32b
     bitmap=$(sed -n 's/^bitmap_file=//p' "$work/ostrel/skins/$skin.osk" | tr -d '\r')
     times= rss= cpu=
     for ((run = 0; run < runs; run++)); do
-        read -r ms kb cpums < <("$timer" 1000 "$work/ostrel/Ostrel" 2>/dev/null)
+        read -r ms kb cpums < <(bench_measure "$work/ostrel/Ostrel")
         times+="$ms " rss+="$kb " cpu+="$cpums "
     done
     awk -v n="$skin" -v f="$(stat -c %s "$work/ostrel/skins/$bitmap")" \

@@ -11,40 +11,13 @@
 # Environment: BUILD_DIR (default build), OSTREL_BENCH_DISPLAY (default :11; an Xvfb is started
 # there when no server answers). galculator, grpn and qalculate-gtk are measured when installed.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${BUILD_DIR:-$root/build}
+# shellcheck source=window_bench_setup.sh
+source "$(dirname "$0")/window_bench_setup.sh"
 runs=${1:-15}
-display=${OSTREL_BENCH_DISPLAY:-:11}
-timer=$build/bench/desktop/ostrel_window_shown_timer
 floor=$build/bench/desktop/ostrel_floor_window
-program=$build/calculator/desktop/Ostrel
-for f in "$timer" "$floor" "$program"; do
-    [ -x "$f" ] || { echo "missing $f: build ostrel_window_shown_timer, ostrel_floor_window and Ostrel" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export DISPLAY=$display
-if ! xdpyinfo >/dev/null 2>&1; then
-    Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-fi
-
-# A clean copy of the calculator (no settings file, its own single-instance socket) and a
-# private home, so that no run finds what an earlier one left.
-mkdir -p "$work/ostrel" "$work/home" && mkdir -m 700 "$work/runtime"
-cp "$program" "$work/ostrel/"
-[ -d "$build/calculator/desktop/skins" ] && cp -r "$build/calculator/desktop/skins" "$work/ostrel/"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
-# Without a session bus GTK's accessibility bridge waits for a timeout; no desktop has that wait.
-export NO_AT_BRIDGE=1
+bench_require "$timer" "$floor" "$program"
+bench_start_display "${OSTREL_BENCH_DISPLAY:-:11}"
+bench_private_calculator
 
 names=("Qt floor" "Ostrel")
 commands=("$floor" "$work/ostrel/Ostrel")
@@ -58,14 +31,13 @@ done
 declare -A times rss cpu
 for ((run = 0; run < runs; run++)); do
     for i in "${!names[@]}"; do
-        read -r ms kb cpums < <("$timer" 1000 "${commands[$i]}" 2>/dev/null)
+        read -r ms kb cpums < <(bench_measure "${commands[$i]}")
         times[$i]+="$ms "
         rss[$i]+="$kb "
         cpu[$i]+="$cpums "
     done
 done
 
-median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 best() { tr ' ' '\n' | sed '/^$/d' | sort -n | head -1; }
 
 floor_median=$(echo "${times[0]}" | median)

@@ -36,6 +36,21 @@ CellGrid PixelGrid(const QImage& picture) {
     return grid;
 }
 
+// Calls onRun(first, count) for each run of inside cells in row y, left to right.
+template <typename OnRun>
+void ForEachRunInRow(const CellGrid& grid, int y, OnRun&& onRun) {
+    int start = -1;
+    for (int x = 0; x <= grid.Width; ++x) {
+        const bool inside = x < grid.Width && grid.At(x, y);
+        if (inside && start < 0) {
+            start = x;
+        } else if (!inside && start >= 0) {
+            onRun(start, x - start);
+            start = -1;
+        }
+    }
+}
+
 // Cells twice as wide, each inside when any of the four it covers is.
 CellGrid Coarsen(const CellGrid& fine) {
     CellGrid coarse{(fine.Width + 1) / 2, (fine.Height + 1) / 2, fine.CellSide * 2, {}};
@@ -62,16 +77,9 @@ std::optional<std::vector<QRect>> Bands(const CellGrid& grid, QSize pictureSize,
     std::size_t previousBand = 0;  // first rectangle of the last band in `bands`
     for (int y = 0; y < grid.Height; ++y) {
         row.clear();
-        int start = -1;
-        for (int x = 0; x <= grid.Width; ++x) {
-            const bool inside = x < grid.Width && grid.At(x, y);
-            if (inside && start < 0) {
-                start = x;
-            } else if (!inside && start >= 0) {
-                row.push_back(QRect(start * side, y * side, (x - start) * side, side) & bounds);
-                start = -1;
-            }
-        }
+        ForEachRunInRow(grid, y, [&](int first, int count) {
+            row.push_back(QRect(first * side, y * side, count * side, side) & bounds);
+        });
         const bool extendsBand =
             !row.empty() && bands.size() - previousBand == row.size() &&
             bands[previousBand].bottom() + 1 == row.front().top() &&
@@ -111,16 +119,8 @@ std::vector<QRect> BuildRunRectangles(const QImage& picture) {
     }
     const CellGrid grid = PixelGrid(picture);
     for (int y = 0; y < grid.Height; ++y) {
-        int start = -1;
-        for (int x = 0; x <= grid.Width; ++x) {
-            const bool inside = x < grid.Width && grid.At(x, y);
-            if (inside && start < 0) {
-                start = x;
-            } else if (!inside && start >= 0) {
-                runs.emplace_back(start, y, x - start, 1);
-                start = -1;
-            }
-        }
+        ForEachRunInRow(grid, y,
+                        [&](int first, int count) { runs.emplace_back(first, y, count, 1); });
     }
     return runs;
 }

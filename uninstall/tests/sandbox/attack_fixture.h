@@ -16,9 +16,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "install_test_support.h"
@@ -68,6 +71,41 @@ inline std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     return entries;
 }
 
+// How a program is started beyond its arguments.
+struct RunOptions {
+    std::map<std::string, std::string> env{};  // added to or replacing the case's environment
+    mode_t umask = 022;
+    std::optional<rlim_t> fileSizeLimit{};  // bytes: a full disk at the write that passes it
+    long stopAt = 0;                        // the installer's stop hook
+};
+
+// A started program: stopped by the installer's stop hook, or ended with an exit status (-1 when
+// killed).
+struct Child {
+    fs::path program;
+    pid_t pid = -1;
+    bool stopped = false;
+    int status = -1;
+    long maxRssKiB = 0;
+};
+
+// The state of some paths, to compare with later.
+using Snapshots = std::vector<std::pair<fs::path, std::map<std::string, std::string>>>;
+
+inline Snapshots SnapshotAll(const std::vector<fs::path>& paths) {
+    Snapshots snapshots;
+    for (const fs::path& path : paths) {
+        snapshots.emplace_back(path, Snapshot(path));
+    }
+    return snapshots;
+}
+
+inline void ExpectAsBefore(const Snapshots& before) {
+    for (const auto& [path, entries] : before) {
+        EXPECT_EQ(Snapshot(path), entries) << path;
+    }
+}
+
 class AttackTest : public ::testing::Test {
   public:
     void SetUp() override {
@@ -77,19 +115,18 @@ class AttackTest : public ::testing::Test {
         }
     }
 
-    // A fresh home, payload and outside folder for one case.
-    void Prepare() {
+    // A fresh home with a desktop folder, payload and outside folder for one case, in a new
+    // numbered folder under root_ / cases.
+    void NewCase(const std::string& cases) {
         static int caseNumber = 0;
-        base_ = root_ / "cases" / std::to_string(++caseNumber);
+        base_ = root_ / cases / std::to_string(++caseNumber);
         home_ = base_ / "home";
         payload_ = base_ / "medium";
         outside_ = base_ / "outside";
         for (const fs::path& folder :
-             {home_ / "Desktop", home_ / ".local/share/applications", home_ / ".config/autostart",
-              payload_, outside_ / "docs", base_ / "run"}) {
+             {home_ / "Desktop", payload_, outside_ / "docs", base_ / "run"}) {
             fs::create_directories(folder);
         }
-        fs::permissions(base_ / "run", fs::perms::owner_all, fs::perm_options::replace);
         runtimeDir_ = temporaryDir_ = base_ / "run";
         for (const char* name :
              {"Ostr0.dat", "Ostr1.dat", "Ostrel.pdf", "ostrel.png", "blue.os0", "blue.bm0"}) {
@@ -100,24 +137,54 @@ class AttackTest : public ::testing::Test {
         // The user's own files, which no case may change.
         WriteFile(outside_ / "docs/thesis.odt", "years of work");
         WriteFile(home_ / "Desktop/notes.txt", "mine");
-        WriteFile(home_ / ".local/share/applications/other.desktop", "[Desktop Entry]\n");
-        WriteFile(home_ / ".config/autostart/other.desktop", "[Desktop Entry]\n");
-        WriteFile(home_ / ".config/settings.ini", "a=1");
+        usersFiles_ = {outside_, home_ / "Desktop/notes.txt"};
     }
 
-    ProgramRun Run(const fs::path& program, const std::vector<std::string>& arguments) {
+    // A new case whose account already has a menu, an autostart folder and settings, with other
+    // programs' entries in them.
+    void Prepare() {
+        NewCase("cases");
+        for (const fs::path& folder : {Apps(), home_ / ".config/autostart"}) {
+            fs::create_directories(folder);
+        }
+        fs::permissions(base_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+        WriteFile(Apps() / "other.desktop", "[Desktop Entry]\n");
+        WriteFile(home_ / ".config/autostart/other.desktop", "[Desktop Entry]\n");
+        WriteFile(home_ / ".config/settings.ini", "a=1");
+        usersFiles_.insert(usersFiles_.end(),
+                           {Apps() / "other.desktop", home_ / ".config/autostart/other.desktop",
+                            home_ / ".config/settings.ini"});
+    }
+
+    // Starts the program in the payload folder with the case's environment and waits until it
+    // stops or ends.
+    Child Start(const fs::path& program, const std::vector<std::string>& arguments,
+                const RunOptions& options = {}) {
         std::vector<std::string> storage{program.string()};
         storage.insert(storage.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv = ArgumentPointers(storage);
         const fs::path out = base_ / "stdout", err = base_ / "stderr";
-        const auto start = std::chrono::steady_clock::now();
-        const pid_t child = ::fork();
-        if (child == 0) {
+        Child child{.program = program};
+        child.pid = ::fork();
+        if (child.pid == 0) {
             ::setenv("HOME", home_.c_str(), 1);
             ::setenv("XDG_DATA_HOME", (home_ / ".local/share").c_str(), 1);
             ::setenv("XDG_CONFIG_HOME", (home_ / ".config").c_str(), 1);
             ::setenv("XDG_RUNTIME_DIR", runtimeDir_.c_str(), 1);
             ::setenv("TMPDIR", temporaryDir_.c_str(), 1);
+            for (const auto& [name, value] : options.env) {
+                ::setenv(name.c_str(), value.c_str(), 1);
+            }
+            if (options.stopAt > 0) {
+                ::setenv("OSTREL_INSTALL_TEST_STOP_AT", std::to_string(options.stopAt).c_str(), 1);
+            }
+            ::umask(options.umask);
+            if (options.fileSizeLimit) {
+                // A write past the limit then fails with EFBIG, as on a full disk.
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
             ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
             ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
             if (::chdir(payload_.c_str()) == 0) {
@@ -125,34 +192,95 @@ class AttackTest : public ::testing::Test {
             }
             ::_exit(127);
         }
-        ProgramRun run;
+        return Wait(child);
+    }
+
+    // Waits until the child stops or ends; one that runs longer than runLimit_ is ended and
+    // fails the case.
+    Child Wait(Child child) const {
+        const auto start = std::chrono::steady_clock::now();
         int status = 0;
         rusage usage{};
-        while (::wait4(child, &status, WNOHANG, &usage) == 0) {
-            if (std::chrono::steady_clock::now() - start > runLimit_) {
-                ::kill(child, SIGKILL);
-                ::wait4(child, &status, 0, &usage);
-                ADD_FAILURE() << program << " ran for more than " << runLimit_.count() << " s";
+        for (;;) {
+            const pid_t got = ::wait4(child.pid, &status, WNOHANG | WUNTRACED, &usage);
+            if (got == child.pid) {
                 break;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (got < 0) {
+                ADD_FAILURE() << "cannot wait for " << child.program;
+                status = -1;
+                break;
+            }
+            if (std::chrono::steady_clock::now() - start > runLimit_) {
+                ::kill(child.pid, SIGKILL);
+                ::wait4(child.pid, &status, 0, &usage);
+                ADD_FAILURE() << child.program << " ran for more than " << runLimit_.count()
+                              << " s";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.maxRssKiB = usage.ru_maxrss;
+        child.stopped = WIFSTOPPED(status);
+        child.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        child.maxRssKiB = usage.ru_maxrss;
+        return child;
+    }
+
+    Child Continue(Child child) const {
+        ::kill(child.pid, SIGCONT);
+        child.stopped = false;
+        return Wait(child);
+    }
+
+    static void Kill(const Child& child) {
+        ::kill(child.pid, SIGKILL);
+        int status = 0;
+        ::waitpid(child.pid, &status, 0);
+    }
+
+    // Runs the program to its end, with what it wrote.
+    ProgramRun Run(const fs::path& program, const std::vector<std::string>& arguments,
+                   const RunOptions& options = {}) {
+        const auto start = std::chrono::steady_clock::now();
+        const Child child = Start(program, arguments, options);
+        if (child.stopped) {
+            Kill(child);
+            ADD_FAILURE() << program << " stopped";
+        }
+        ProgramRun run;
+        run.status = child.stopped ? -1 : child.status;
+        run.maxRssKiB = child.maxRssKiB;
         run.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
+        run.out = ReadFile(base_ / "stdout");
+        run.err = ReadFile(base_ / "stderr");
         return run;
     }
 
-    ProgramRun Install(std::vector<std::string> arguments) {
+    // The installer as the user starts it, which may stop at its stop hook.
+    Child StartInstall(std::vector<std::string> arguments, const RunOptions& options = {}) {
         arguments.insert(arguments.begin(), "--silent");
-        return Run(payload_ / "Install", arguments);
+        return Start(payload_ / "Install", arguments, options);
+    }
+
+    ProgramRun Install(std::vector<std::string> arguments, const RunOptions& options = {}) {
+        arguments.insert(arguments.begin(), "--silent");
+        return Run(payload_ / "Install", arguments, options);
     }
 
     // The installed removal program, started as the menu entry starts it: both stages.
     ProgramRun Uninstall(const fs::path& folder) { return Run(folder / "Uninstall", {"--silent"}); }
+
+    // What the last program run wrote, both streams.
+    std::string Output() const { return ReadFile(base_ / "stdout") + ReadFile(base_ / "stderr"); }
+
+    // The user's files and the given paths stay as they are while check runs.
+    void ExpectUnchanged(std::vector<fs::path> kept, const std::function<void()>& check) const {
+        kept.insert(kept.end(), usersFiles_.begin(), usersFiles_.end());
+        const Snapshots before = SnapshotAll(kept);
+        check();
+        ExpectAsBefore(before);
+    }
 
     static void WriteList(const fs::path& file, const std::vector<std::string>& lines) {
         std::string text;
@@ -181,6 +309,8 @@ class AttackTest : public ::testing::Test {
     fs::path Default() const { return home_ / ".local/opt/Ostrel"; }
 
     fs::path root_, base_, home_, payload_, outside_;
+    // The user's own files of the case, which no case may change.
+    std::vector<fs::path> usersFiles_;
     // $XDG_RUNTIME_DIR and $TMPDIR of the programs run: base_/run unless a case says otherwise.
     fs::path runtimeDir_, temporaryDir_;
     // "Within seconds": a run that takes longer is ended and fails the case.

@@ -292,17 +292,6 @@ TEST_F(AttackTable, EveryAttackLeavesOutsideFilesAsTheyWere) {
     for (const Attack& attack : Attacks()) {
         SCOPED_TRACE(attack.fault);
         Prepare();
-        std::vector<fs::path> kept = attack.prepare(*this);
-        kept.insert(kept.end(),
-                    {outside_, home_ / "Desktop/notes.txt", Apps() / "other.desktop",
-                     home_ / ".config/autostart/other.desktop", home_ / ".config/settings.ini"});
-        std::vector<std::map<std::string, std::string>> before;
-        for (const fs::path& folder : kept) {
-            before.push_back(Snapshot(folder));
-        }
-        attack.run(*this);
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            EXPECT_EQ(Snapshot(kept[i]), before[i]) << kept[i];
-        }
+        ExpectUnchanged(attack.prepare(*this), [&] { attack.run(*this); });
     }
 }

@@ -8,23 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "attack_fixture.h"
 #include "engine/uninstall_list.h"
 #include "install_test_support.h"
 
@@ -34,129 +29,18 @@ using namespace ostrel::testing;
 
 namespace {
 
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-// How a child is started beyond its arguments.
-struct RunOptions {
-    std::map<std::string, std::string> env;  // added to or replacing the case's environment
-    mode_t umask = 022;
-    std::optional<rlim_t> fileSizeLimit;  // bytes: a full disk at the write that passes it
-    long stopAt = 0;                      // the installer's stop hook
-};
-
-// A started program: stopped by the hook, or ended with an exit status (-1 when killed).
-struct Child {
-    pid_t pid = -1;
-    bool stopped = false;
-    int status = -1;
-};
-
-class InstallAttackTest : public ::testing::Test {
+class InstallAttackTest : public AttackTest {
   public:
     void SetUp() override {
-        root_ = Env("OSTREL_SANDBOX_ROOT");
-        if (root_.empty() || ::geteuid() == 0) {
-            GTEST_FAIL() << "run only through run_in_sandbox.sh, never against real files";
+        AttackTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
         }
-        static int caseNumber = 0;
-        base_ = root_ / "install-cases" / std::to_string(++caseNumber);
-        home_ = base_ / "home";
-        payload_ = base_ / "medium";
-        outside_ = base_ / "outside";
-        for (const fs::path& folder : {home_ / "Desktop", payload_, outside_ / "Pictures",
-                                       outside_ / "docs", base_ / "run"}) {
-            fs::create_directories(folder);
-        }
-        for (const char* name :
-             {"Ostr0.dat", "Ostr1.dat", "Ostrel.pdf", "ostrel.png", "blue.os0", "blue.bm0"}) {
-            WriteFile(payload_ / name, std::string("payload ") + name);
-        }
-        fs::copy_file(Env("OSTREL_INSTALL_PROGRAM"), payload_ / "Install");
-        fs::copy_file(Env("OSTREL_UNINSTALL_PROGRAM"), payload_ / "uninst.dat");
-        WriteFile(outside_ / "docs/thesis.odt", "years of work");
+        NewCase("install-cases");
+        fs::create_directories(outside_ / "Pictures");
         WriteFile(outside_ / "Pictures/holiday.png", "a picture");
         WriteFile(outside_ / "script.sh", "echo not runnable");
         fs::permissions(outside_ / "script.sh", fs::perms(0644), fs::perm_options::replace);
-        WriteFile(home_ / "Desktop/notes.txt", "mine");
-    }
-
-    Child Start(const fs::path& program, const std::vector<std::string>& arguments,
-                const RunOptions& options = {}) {
-        std::vector<std::string> storage{program.string()};
-        storage.insert(storage.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv = ArgumentPointers(storage);
-        const fs::path out = base_ / "stdout", err = base_ / "stderr";
-        Child child;
-        child.pid = ::fork();
-        if (child.pid == 0) {
-            ::setenv("HOME", home_.c_str(), 1);
-            ::setenv("XDG_DATA_HOME", (home_ / ".local/share").c_str(), 1);
-            ::setenv("XDG_CONFIG_HOME", (home_ / ".config").c_str(), 1);
-            ::setenv("XDG_RUNTIME_DIR", (base_ / "run").c_str(), 1);
-            ::setenv("TMPDIR", (base_ / "run").c_str(), 1);
-            for (const auto& [name, value] : options.env) {
-                ::setenv(name.c_str(), value.c_str(), 1);
-            }
-            if (options.stopAt > 0) {
-                ::setenv("OSTREL_INSTALL_TEST_STOP_AT", std::to_string(options.stopAt).c_str(), 1);
-            }
-            ::umask(options.umask);
-            if (options.fileSizeLimit) {
-                // A write past the limit then fails with EFBIG, as on a full disk.
-                ::signal(SIGXFSZ, SIG_IGN);
-                const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-            ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-            if (::chdir(payload_.c_str()) == 0) {
-                ::execv(argv[0], argv.data());
-            }
-            ::_exit(127);
-        }
-        return Wait(child);
-    }
-
-    // Waits until the child stops or ends, at most 30 s.
-    Child Wait(Child child) {
-        const auto start = std::chrono::steady_clock::now();
-        int status = 0;
-        for (;;) {
-            const pid_t got = ::waitpid(child.pid, &status, WNOHANG | WUNTRACED);
-            if (got == child.pid) {
-                break;
-            }
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {
-                ::kill(child.pid, SIGKILL);
-                ::waitpid(child.pid, &status, 0);
-                ADD_FAILURE() << "a run took more than 30 s";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        child.stopped = WIFSTOPPED(status);
-        child.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return child;
-    }
-
-    Child Continue(Child child) {
-        ::kill(child.pid, SIGCONT);
-        child.stopped = false;
-        return Wait(child);
-    }
-
-    static void Kill(const Child& child) {
-        ::kill(child.pid, SIGKILL);
-        int status = 0;
-        ::waitpid(child.pid, &status, 0);
-    }
-
-    Child Install(std::vector<std::string> arguments, const RunOptions& options = {}) {
-        arguments.insert(arguments.begin(), "--silent");
-        return Start(payload_ / "Install", arguments, options);
     }
 
     // Runs the installer with the stop hook at 1, 2, ... and hands each stopped run to atStop,
@@ -164,7 +48,7 @@ class InstallAttackTest : public ::testing::Test {
     void AtEveryStop(const std::vector<std::string>& arguments,
                      const std::function<void(long point, Child stopped)>& atStop) {
         for (long point = 1; point < 500; ++point) {
-            const Child child = Install(arguments, RunOptions{.stopAt = point});
+            const Child child = StartInstall(arguments, RunOptions{.stopAt = point});
             if (!child.stopped) {
                 EXPECT_EQ(child.status, 0) << Output();
                 return;
@@ -174,9 +58,6 @@ class InstallAttackTest : public ::testing::Test {
         ADD_FAILURE() << "the installer never ran through";
     }
 
-    std::string Output() const { return ReadFile(base_ / "stdout") + ReadFile(base_ / "stderr"); }
-
-    fs::path Default() const { return home_ / ".local/opt/Ostrel"; }
     fs::path Group() const { return home_ / ".local/share/applications/Ostrel"; }
     fs::path Autostart() const { return home_ / ".config/autostart"; }
     fs::path Icon() const { return home_ / ".local/share/icons/hicolor/256x256/apps/ostrel.png"; }
@@ -223,53 +104,13 @@ class InstallAttackTest : public ::testing::Test {
         }
         return lines;
     }
-
-    fs::path root_, base_, home_, payload_, outside_;
 };
-
-// Everything under a folder, links not followed: kind, mode, and content or link target.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> entries;
-    std::error_code error;
-    const auto describe = [&](const fs::path& path) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0) {
-            return std::string("absent");
-        }
-        const std::string mode = std::to_string(info.st_mode);
-        if (S_ISLNK(info.st_mode)) {
-            return "link " + fs::read_symlink(path, error).string();
-        }
-        return S_ISREG(info.st_mode) ? "file " + mode + " " + ReadFile(path) : "other " + mode;
-    };
-    entries["."] = describe(folder);
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        entries[fs::relative(it->path(), folder).string()] = describe(it->path());
-    }
-    return entries;
-}
-
-// The outside folder and the given paths stay as they are while check runs.
-void ExpectUnchanged(InstallAttackTest& t, std::vector<fs::path> kept,
-                     const std::function<void()>& check) {
-    kept.push_back(t.outside_);
-    kept.push_back(t.home_ / "Desktop/notes.txt");
-    std::vector<std::map<std::string, std::string>> before;
-    for (const fs::path& path : kept) {
-        before.push_back(Snapshot(path));
-    }
-    check();
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        EXPECT_EQ(Snapshot(kept[i]), before[i]) << kept[i];
-    }
-}
 
 TEST_F(InstallAttackTest, RecordsOnlyTheFoldersItCreated) {
     const fs::path local = home_ / ".local";
-    ExpectUnchanged(*this, {}, [&] {
+    ExpectUnchanged({}, [&] {
         // An account without ~/.local: the installation folder is made, and recorded.
-        const Child first = Install({"--path", local.string(), "--startup"});
+        const ProgramRun first = Install({"--path", local.string(), "--startup"});
         ASSERT_EQ(first.status, 0) << Output();
         std::vector<std::string> recorded = Recorded(local);
         ASSERT_FALSE(recorded.empty());
@@ -289,10 +130,10 @@ TEST_F(InstallAttackTest, RecordsOnlyTheFoldersItCreated) {
     fs::remove_all(home_ / "Desktop/Ostrel.desktop");
     fs::create_directories(local / "share/keyrings");
     WriteFile(local / "share/keyrings/login.keyring", "secrets");
-    ExpectUnchanged(*this, {local / "share/keyrings"}, [&] {
-        const Child refused = Install({"--path", local.string()});
+    ExpectUnchanged({local / "share/keyrings"}, [&] {
+        const ProgramRun refused = Install({"--path", local.string()});
         EXPECT_EQ(refused.status, 2) << Output();
-        const Child forced = Install({"--path", local.string(), "--force"});
+        const ProgramRun forced = Install({"--path", local.string(), "--force"});
         ASSERT_EQ(forced.status, 0) << Output();
         const std::vector<std::string> recorded = Recorded(local);
         for (const std::string& line : recorded) {
@@ -309,8 +150,8 @@ TEST_F(InstallAttackTest, UsersOwnDesktopAndAutostartEntriesAreKept) {
     fs::create_directories(Autostart());
     WriteFile(home_ / "Desktop/Ostrel.desktop", "[Desktop Entry]\nName=the user's own\n");
     WriteFile(Autostart() / "Ostrel.desktop", "[Desktop Entry]\nName=the user's start\n");
-    ExpectUnchanged(*this, {home_ / "Desktop/Ostrel.desktop", Autostart() / "Ostrel.desktop"}, [&] {
-        const Child run = Install({"--startup"});
+    ExpectUnchanged({home_ / "Desktop/Ostrel.desktop", Autostart() / "Ostrel.desktop"}, [&] {
+        const ProgramRun run = Install({"--startup"});
         EXPECT_EQ(run.status, 2) << Output();
         const std::string out = ReadFile(base_ / "stdout");
         EXPECT_NE(out.find((home_ / "Desktop/Ostrel.desktop").string() +
@@ -321,7 +162,7 @@ TEST_F(InstallAttackTest, UsersOwnDesktopAndAutostartEntriesAreKept) {
         EXPECT_FALSE(fs::exists(Default()));
         EXPECT_FALSE(fs::exists(Group()));
     });
-    const Child forced = Install({"--startup", "--force"});
+    const ProgramRun forced = Install({"--startup", "--force"});
     EXPECT_EQ(forced.status, 0) << Output();
     EXPECT_NE(ReadFile(Autostart() / "Ostrel.desktop").find(Default().string()), std::string::npos);
 }
@@ -330,8 +171,8 @@ TEST_F(InstallAttackTest, AnInstallationThatIsNotWholeIsAFailureAndLeavesNothing
     // The removal program is the largest payload file; a skin larger than it meets a full disk.
     const auto limit = static_cast<rlim_t>(fs::file_size(payload_ / "uninst.dat") + 64 * 1024);
     fs::resize_file(payload_ / "blue.bm0", limit + 1024 * 1024);
-    ExpectUnchanged(*this, {home_ / ".local", home_ / ".config", home_ / "Desktop"}, [&] {
-        const Child full = Install({"--startup"}, RunOptions{.fileSizeLimit = limit});
+    ExpectUnchanged({home_ / ".local", home_ / ".config", home_ / "Desktop"}, [&] {
+        const ProgramRun full = Install({"--startup"}, RunOptions{.fileSizeLimit = limit});
         EXPECT_EQ(full.status, 2) << Output();
         EXPECT_NE(ReadFile(base_ / "stdout").find("  - skins/blue.bmp : ERROR, File too large"),
                   std::string::npos)
@@ -353,8 +194,8 @@ TEST_F(InstallAttackTest, AnInstallationThatIsNotWholeIsAFailureAndLeavesNothing
     };
     for (const auto& env : cases) {
         SCOPED_TRACE(env.empty() ? "desktop" : env.begin()->first);
-        ExpectUnchanged(*this, {home_}, [&] {
-            const Child run = Install({"--startup"}, RunOptions{.env = env});
+        ExpectUnchanged({home_}, [&] {
+            const ProgramRun run = Install({"--startup"}, RunOptions{.env = env});
             EXPECT_EQ(run.status, 2) << Output();
             EXPECT_NE(Output().find("cannot be written into uninstall.dat"), std::string::npos)
                 << Output();
@@ -370,7 +211,7 @@ TEST_F(InstallAttackTest, AnInstallationThatIsNotWholeIsAFailureAndLeavesNothing
         deep /= std::string(200, 'd');
     }
     fs::create_directories(deep);
-    const Child longPath = Install({"--path", (deep / "Ostrel").string(), "--startup"});
+    const ProgramRun longPath = Install({"--path", (deep / "Ostrel").string(), "--startup"});
     ASSERT_EQ(longPath.status, 0) << Output();
     EXPECT_GT((deep / "Ostrel").string().size(), 3900u);
     for (const char* name : {"Ostrel", "uninstall.dat", "skins/blue.osk", "skins/blue.bmp"}) {
@@ -400,7 +241,7 @@ TEST_F(InstallAttackTest, ARetryAfterAKillAtAnyStepFinishesTheInstallation) {
                 << "no list after the kill";
         }
         // A plain retry, without --force, finishes it and clears the temporary names.
-        const Child retry = Install({"--startup"});
+        const ProgramRun retry = Install({"--startup"});
         ASSERT_EQ(retry.status, 0) << Output();
         EXPECT_EQ(TemporaryNames(Default()), std::vector<std::string>{});
         for (const fs::path& file : InstalledFiles(Default())) {
@@ -415,7 +256,7 @@ TEST_F(InstallAttackTest, ARetryAfterAKillAtAnyStepFinishesTheInstallation) {
         // The removal finds everything it needs in a retry's list (tried now and then: it takes
         // a few seconds).
         if (point % 10 == 0) {
-            const Child removal = Start(Default() / "Uninstall", {"--silent"});
+            const ProgramRun removal = Uninstall(Default());
             EXPECT_EQ(removal.status, 0) << Output();
             EXPECT_FALSE(fs::exists(Default()));
         }
@@ -430,7 +271,7 @@ TEST_F(InstallAttackTest, ARetryAfterAKillAtAnyStepFinishesTheInstallation) {
 
 TEST_F(InstallAttackTest, ModesAreSetBeforeTheRenameNeverThroughASwappedLink) {
     bool swapped = false;
-    ExpectUnchanged(*this, {}, [&] {
+    ExpectUnchanged({}, [&] {
         AtEveryStop({}, [&](long, Child stopped) {
             // Just after each program took its name: the intruder puts a link in its place.
             for (const char* name : {"Ostrel", "Uninstall"}) {
@@ -453,7 +294,7 @@ TEST_F(InstallAttackTest, ModesAreSetBeforeTheRenameNeverThroughASwappedLink) {
 
 TEST_F(InstallAttackTest, SkinsAreWrittenIntoTheFolderOpenedNeverThroughASwappedLink) {
     int swaps = 0;
-    ExpectUnchanged(*this, {}, [&] {
+    ExpectUnchanged({}, [&] {
         AtEveryStop({}, [&](long, Child stopped) {
             // Once the skins folder stands, at every later step: the folder is swapped for a link
             // to the victim's pictures.
@@ -484,7 +325,7 @@ TEST_F(InstallAttackTest, InstalledModesAreProgramOrDataLessTheUmask) {
         SCOPED_TRACE(c.umask);
         fs::remove_all(home_ / ".local");
         fs::remove_all(home_ / "Desktop/Ostrel.desktop");
-        const Child run = Install({}, RunOptions{.umask = c.umask});
+        const ProgramRun run = Install({}, RunOptions{.umask = c.umask});
         ASSERT_EQ(run.status, 0) << Output();
         const auto mode = [](const fs::path& path) {
             return static_cast<unsigned>(fs::symlink_status(path).permissions());

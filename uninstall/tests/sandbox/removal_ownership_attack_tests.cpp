@@ -36,20 +36,9 @@ class RemovalOwnershipAttack : public AttackTest {
     void SetUp() override {
         AttackTest::SetUp();
         Prepare();
-        for (const fs::path& path : Outside()) {
-            before_.push_back(Snapshot(path));
-        }
+        before_ = SnapshotAll(usersFiles_);
     }
-    void TearDown() override {
-        const std::vector<fs::path> outside = Outside();
-        for (std::size_t i = 0; i < outside.size(); ++i) {
-            EXPECT_EQ(Snapshot(outside[i]), before_[i]) << outside[i];
-        }
-    }
-    std::vector<fs::path> Outside() const {
-        return {outside_, home_ / "Desktop/notes.txt", Apps() / "other.desktop",
-                home_ / ".config/autostart/other.desktop", home_ / ".config/settings.ini"};
-    }
+    void TearDown() override { ExpectAsBefore(before_); }
 
     // Installs as the user would and makes sure the list records what the installation made.
     void Installed(const std::vector<std::string>& arguments, const fs::path& folder) {
@@ -70,7 +59,7 @@ class RemovalOwnershipAttack : public AttackTest {
                (folders.size() == 1 ? " stays" : " stay") + ". -----";
     }
 
-    std::vector<std::map<std::string, std::string>> before_;
+    Snapshots before_;
 };
 
 // The user's and other programs' files, as a map from path to content, to compare after.
@@ -85,7 +74,7 @@ std::map<fs::path, std::string> WriteOthersFiles(const fs::path& folder,
     return files;
 }
 
-void ExpectUnchanged(const std::map<fs::path, std::string>& files) {
+void ExpectContentsUnchanged(const std::map<fs::path, std::string>& files) {
     for (const auto& [path, content] : files) {
         EXPECT_EQ(ReadFile(path), content) << path;
     }
@@ -103,7 +92,7 @@ TEST_F(RemovalOwnershipAttack, AFolderFilledLaterByOtherProgramsIsKept) {
     EXPECT_TRUE(
         HasLine(removal, "*** kept : " + (apps / "keyrings").string() + " (not installed)"));
     EXPECT_EQ(LastLine(removal.out), Stays({apps}));
-    ExpectUnchanged(others);
+    ExpectContentsUnchanged(others);
     EXPECT_EQ(FolderNames(apps), (std::vector<std::string>{"bin", "keyrings"}));
     EXPECT_FALSE(fs::exists(Apps() / "Ostrel"));
     EXPECT_FALSE(fs::exists(home_ / "Desktop/Ostrel.desktop"));
@@ -123,7 +112,7 @@ TEST_F(RemovalOwnershipAttack, TheUsersOwnSkinAndDocumentInTheInstallationFolder
     }
     EXPECT_TRUE(HasLine(removal, "*** kept : " + Default().string() + "/skins (not empty)"));
     EXPECT_EQ(LastLine(removal.out), Stays({Default()}));
-    ExpectUnchanged(mine);
+    ExpectContentsUnchanged(mine);
     EXPECT_EQ(FolderNames(Default()), (std::vector<std::string>{"notes.odt", "skins"}));
     EXPECT_EQ(FolderNames(Default() / "skins"), (std::vector<std::string>{"mine.bmp", "mine.osk"}));
 }
@@ -148,14 +137,14 @@ TEST_F(RemovalOwnershipAttack, AMenuFolderThatWasThereAndAnotherInstallationsEnt
     EXPECT_FALSE(fs::exists(a));
     EXPECT_EQ(ReadFile(Apps() / "Ostrel/Ostrel.desktop"), bEntry);
     EXPECT_TRUE(fs::exists(Apps() / "Ostrel/Uninstall.desktop"));
-    ExpectUnchanged(mine);
+    ExpectContentsUnchanged(mine);
 
     // B's own removal still works, and the user's entry still stays.
     const ProgramRun removeB = Uninstall(b);
     EXPECT_TRUE(HasLine(removeB, "del : " + group + "/Ostrel.desktop")) << removeB.out;
     EXPECT_FALSE(fs::exists(b));
     EXPECT_EQ(FolderNames(Apps() / "Ostrel"), std::vector<std::string>{"mine.desktop"});
-    ExpectUnchanged(mine);
+    ExpectContentsUnchanged(mine);
 }
 
 // The modification time of a folder, which any entry made or removed in it changes.
