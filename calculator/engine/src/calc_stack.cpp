@@ -74,7 +74,7 @@ const std::string& CalcStack::DecimalText(double value) {
                       lastFormatted_->Separator == format.Separator &&
                       std::memcmp(&lastValue_, &value, sizeof value) == 0;
     if (!same) {
-        lastText_ = FormatDecimal(value, format);
+        FormatDecimalInto(value, format, lastText_);
         lastFormatted_ = format;
         lastValue_ = value;
     }
@@ -130,7 +130,7 @@ void CalcStack::ReformatDecimalItems() {
         if (slot.Kind != ItemKind::Decimal) {
             continue;
         }
-        slot.Text = FormatDecimal(slot.Value, format);
+        FormatDecimalInto(slot.Value, format, slot.Text);
         if (settings_.KeepFullPrecision == 0) {
             slot.Value = ReadBackText(slot.Text, separator_);
         }
