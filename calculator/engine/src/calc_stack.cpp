@@ -123,6 +123,16 @@ void CalcStack::MoveItemToTop(int k) {
     port_.SelectLargeStackRow(count_ - 1);
 }
 
+void CalcStack::CopyStateFrom(const CalcStack& saved) {
+    // Assigned slot by slot, so that texts land in the storage the slots already have.
+    slots_ = saved.slots_;
+    count_ = saved.count_;
+    undo_ = saved.undo_;
+    lastFormatted_ = saved.lastFormatted_;
+    lastValue_ = saved.lastValue_;
+    lastText_ = saved.lastText_;
+}
+
 void CalcStack::ReformatDecimalItems() {
     const DecimalFormat format = CurrentDecimalFormat();
     for (int i = 1; i <= count_; ++i) {

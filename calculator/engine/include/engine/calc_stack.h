@@ -43,6 +43,9 @@ class CalcStack {
     // Positions outside 1..Count are ignored.
     void MoveItemToTop(int k);
     void ReformatDecimalItems();
+    // Items, count, undo and the last text made, from a stack with the same separator; the
+    // views are not told (see Calculator::CopyStateFrom).
+    void CopyStateFrom(const CalcStack& saved);
     void RefreshStackViews();
 
     void SaveUndo(int position);
