@@ -150,6 +150,12 @@ void CalcStack::ReformatDecimalItems() {
 
 std::string CalcStack::StackViewText() const {
     std::string text;
+    WriteStackViewText(text);
+    return text;
+}
+
+void CalcStack::WriteStackViewText(std::string& text) const {
+    text.clear();
     text.reserve(5 * (kViewLineWidth + 2));
     for (int k = 4; k >= 0; --k) {
         const int p = count_ - k;
@@ -166,7 +172,6 @@ std::string CalcStack::StackViewText() const {
         }
         text += "\r\n";
     }
-    return text;
 }
 
 std::string CalcStack::LargeStackRow(int i) const {
@@ -191,7 +196,9 @@ std::string CalcStack::LargeStackRow(int i) const {
 }
 
 void CalcStack::RefreshStackViews() {
-    port_.SetStackZoneText(StackViewText());
+    // Written into storage kept from the last time: the views are refreshed after every key.
+    WriteStackViewText(viewText_);
+    port_.SetStackZoneText(viewText_);
     // Every row's place number changes with a push, but the rows are made only when the
     // list reads them.
     port_.LargeStackChanged(*this);

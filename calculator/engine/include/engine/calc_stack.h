@@ -64,6 +64,7 @@ class CalcStack {
     DecimalFormat CurrentDecimalFormat() const;
 
   private:
+    void WriteStackViewText(std::string& text) const;
     void Store(int position, ItemKind kind, double value);
     // FormatDecimal of the value in the current format. Enter pushes copies of one item, so
     // the last text is kept and given again for the same value and format.
@@ -78,6 +79,7 @@ class CalcStack {
     std::optional<DecimalFormat> lastFormatted_;
     double lastValue_ = 0.0;
     std::string lastText_;
+    std::string viewText_;
 };
 
 }  // namespace ostrel::engine
