@@ -125,13 +125,18 @@ class JsonWriter {
     }
 
   private:
+    // One look-up a character: the whole state of a full stack goes through here.
+    static constexpr std::array<bool, 256> kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x7F; ++c) {
+            plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+        }
+        return plain;
+    }();
+
     static std::size_t PlainRunLength(std::string_view text, std::size_t from) {
         std::size_t end = from;
-        while (end < text.size()) {
-            const auto c = static_cast<unsigned char>(text[end]);
-            if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
-                break;
-            }
+        while (end < text.size() && kPlain[static_cast<unsigned char>(text[end])]) {
             ++end;
         }
         return end - from;
