@@ -1,5 +1,6 @@
 #include "cli_output.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -135,11 +136,10 @@ class JsonWriter {
     }();
 
     static std::size_t PlainRunLength(std::string_view text, std::size_t from) {
-        std::size_t end = from;
-        while (end < text.size() && kPlain[static_cast<unsigned char>(text[end])]) {
-            ++end;
-        }
-        return end - from;
+        const auto end =
+            std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
+                         [](char c) { return !kPlain[static_cast<unsigned char>(c)]; });
+        return static_cast<std::size_t>(end - text.begin()) - from;
     }
 
     void Escape(unsigned char c) {
