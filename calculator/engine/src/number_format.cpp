@@ -30,7 +30,7 @@ Digits15 RoundTo15Digits(double magnitude) {
     if (magnitude >= 1.0 && magnitude < 1e15 && magnitude == std::floor(magnitude)) {
         // A whole number of at most 15 digits is its own 15 significant digits; written as an
         // integer it needs no rounding, which is the slow part of the general case.
-        std::array<char, 20> buffer{};
+        std::array<char, 20> buffer;
         const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
                                           static_cast<std::uint64_t>(magnitude));
         Digits15 out;
@@ -337,7 +337,7 @@ bool FormatFromDigits(double x, const DecimalFormat& format, int decimals, std::
         return false;
     }
     const int zeros = format.Fill ? decimals - fractionDigits : 0;
-    std::array<char, 64> text{};
+    std::array<char, 64> text;
     std::size_t n = 0;
     const auto put = [&text, &n](char c) { text[n++] = c; };
     if (x < 0) {
