@@ -1,5 +1,6 @@
 #include "cli_output.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -125,16 +126,20 @@ class JsonWriter {
     }
 
   private:
-    static std::size_t PlainRunLength(std::string_view text, std::size_t from) {
-        std::size_t end = from;
-        while (end < text.size()) {
-            const auto c = static_cast<unsigned char>(text[end]);
-            if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
-                break;
-            }
-            ++end;
+    // One look-up a character: the whole state of a full stack goes through here.
+    static constexpr std::array<bool, 256> kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x7F; ++c) {
+            plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
         }
-        return end - from;
+        return plain;
+    }();
+
+    static std::size_t PlainRunLength(std::string_view text, std::size_t from) {
+        const auto end =
+            std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
+                         [](char c) { return !kPlain[static_cast<unsigned char>(c)]; });
+        return static_cast<std::size_t>(end - text.begin()) - from;
     }
 
     void Escape(unsigned char c) {

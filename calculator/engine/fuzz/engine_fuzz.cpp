@@ -8,11 +8,14 @@
 // pushes up to seven items), and longer runs only repeat states at a higher cost per run. A
 // held key types one character up to kMostRepeats times, so that a few bytes reach an input
 // line of thousands of characters, where a key must cost no more than on a short one.
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -163,27 +166,116 @@ constexpr std::string_view kUsefulCharacters =
 constexpr int kMaxSteps = 64;
 constexpr std::size_t kMostRepeats = 5000;
 
-}  // namespace
+// The bytes that choose the separator, the settings and (full stack) the digit that fills the
+// stack, each reduced to the values it can take.
+using Setup = std::array<std::uint8_t, 8>;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Input input(data, size);
-    RecordingPort port;
-    const char separators[] = {'.', ',', ';', '#'};
-    Calculator calculator(port, separators[input.Byte() % 4]);
-    EngineSettings& settings = calculator.Settings();
-    settings.Decimals = static_cast<std::int16_t>(input.Byte() % 16);
-    settings.Radians = input.Byte() % 2 == 0;
-    settings.FillDecimals = static_cast<std::int16_t>(input.Byte() % 3);
-    settings.KeepFullPrecision = static_cast<std::int16_t>(input.Byte() % 3);
-    settings.UpdateStackOnDecimal = static_cast<std::int16_t>(input.Byte() % 3);
-    settings.EngineeringFormat = static_cast<std::int16_t>(input.Byte() % 3);
-    calculator.ShowSettingsZones();
+Setup ReadSetup(Input& input) {
+    Setup setup{};
+    constexpr std::array<std::uint8_t, 8> kChoices = {4, 16, 2, 3, 3, 3, 3, 9};
 #ifdef OSTREL_FUZZ_FULL_STACK
-    TypeCharacter(calculator, '1' + input.Byte() % 9);
+    constexpr std::size_t kBytes = 8;
+#else
+    constexpr std::size_t kBytes = 7;
+#endif
+    for (std::size_t i = 0; i < kBytes; ++i) {
+        setup[i] = static_cast<std::uint8_t>(input.Byte() % kChoices[i]);
+    }
+    return setup;
+}
+
+char SetupSeparator(const Setup& setup) {
+    constexpr char kSeparators[] = {'.', ',', ';', '#'};
+    return kSeparators[setup[0]];
+}
+
+void ApplySettings(Calculator& calculator, const Setup& setup) {
+    EngineSettings& settings = calculator.Settings();
+    settings.Decimals = setup[1];
+    settings.Radians = setup[2] == 0;
+    settings.FillDecimals = setup[3];
+    settings.KeepFullPrecision = setup[4];
+    settings.UpdateStackOnDecimal = setup[5];
+    settings.EngineeringFormat = setup[6];
+    calculator.ShowSettingsZones();
+}
+
+void StartEngine(Calculator& calculator, const Setup& setup) {
+    ApplySettings(calculator, setup);
+#ifdef OSTREL_FUZZ_FULL_STACK
+    TypeCharacter(calculator, '1' + setup[7]);
     for (int i = 1; i < CalcStack::kCapacity - 1; ++i) {
         TypeCharacter(calculator, '\n');
     }
 #endif
+}
+
+struct Engine {
+    RecordingPort port;
+    Calculator calculator;
+    explicit Engine(char separator) : calculator(port, separator) {}
+};
+
+#ifdef OSTREL_FUZZ_FULL_STACK
+// The setup with only what shapes the filled stack: the separator, the digit and the settings
+// its texts are made with. The angle, the precision kept and the update on F4 change nothing
+// while the stack fills with copies of one digit.
+Setup FillingSetup(Setup setup) {
+    setup[2] = 0;
+    setup[3] = setup[3] == 1 ? 1 : 0;
+    setup[4] = 1;
+    setup[5] = 0;
+    setup[6] = setup[6] == 1 ? 1 : 0;
+    return setup;
+}
+
+// Filling the stack by keys costs many times a run: it is done once for each filling, and
+// each run starts from a copy of the state it reached, with its own settings.
+const Engine& FullStackEngine(const Setup& setup) {
+    constexpr std::size_t kMostKeptStates = 512;
+    static std::map<Setup, std::unique_ptr<Engine>> kept;
+    const Setup filling = FillingSetup(setup);
+    if (const auto found = kept.find(filling); found != kept.end()) {
+        return *found->second;
+    }
+    if (kept.size() >= kMostKeptStates) {
+        kept.clear();
+    }
+    auto engine = std::make_unique<Engine>(SetupSeparator(filling));
+    StartEngine(engine->calculator, filling);
+    return *kept.emplace(filling, std::move(engine)).first->second;
+}
+
+// One engine per separator takes each run's copy, so that the texts reuse their storage.
+Engine& RunEngine(const Setup& setup) {
+    static std::array<std::unique_ptr<Engine>, 4> engines;
+    std::unique_ptr<Engine>& engine = engines[setup[0]];
+    if (engine == nullptr) {
+        engine = std::make_unique<Engine>(SetupSeparator(setup));
+    }
+    const Engine& saved = FullStackEngine(setup);
+    engine->calculator.CopyStateFrom(saved.calculator);
+    engine->port.CopyStateFrom(saved.port, engine->calculator);
+    ApplySettings(engine->calculator, setup);
+    return *engine;
+}
+#endif
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input input(data, size);
+    const Setup setup = ReadSetup(input);
+#ifdef OSTREL_FUZZ_FULL_STACK
+    Engine& engine = RunEngine(setup);
+#else
+    Engine fresh(SetupSeparator(setup));
+    Engine& engine = fresh;
+    StartEngine(engine.calculator, setup);
+#endif
+    RecordingPort& port = engine.port;
+    Calculator& calculator = engine.calculator;
+    EngineSettings& settings = calculator.Settings();
 
     int steps = 0;
     while (!input.Empty() && steps++ < kMaxSteps) {

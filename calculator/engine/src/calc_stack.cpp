@@ -74,7 +74,7 @@ const std::string& CalcStack::DecimalText(double value) {
                       lastFormatted_->Separator == format.Separator &&
                       std::memcmp(&lastValue_, &value, sizeof value) == 0;
     if (!same) {
-        lastText_ = FormatDecimal(value, format);
+        FormatDecimalInto(value, format, lastText_);
         lastFormatted_ = format;
         lastValue_ = value;
     }
@@ -123,6 +123,16 @@ void CalcStack::MoveItemToTop(int k) {
     port_.SelectLargeStackRow(count_ - 1);
 }
 
+void CalcStack::CopyStateFrom(const CalcStack& saved) {
+    // Assigned slot by slot, so that texts land in the storage the slots already have.
+    slots_ = saved.slots_;
+    count_ = saved.count_;
+    undo_ = saved.undo_;
+    lastFormatted_ = saved.lastFormatted_;
+    lastValue_ = saved.lastValue_;
+    lastText_ = saved.lastText_;
+}
+
 void CalcStack::ReformatDecimalItems() {
     const DecimalFormat format = CurrentDecimalFormat();
     for (int i = 1; i <= count_; ++i) {
@@ -130,7 +140,7 @@ void CalcStack::ReformatDecimalItems() {
         if (slot.Kind != ItemKind::Decimal) {
             continue;
         }
-        slot.Text = FormatDecimal(slot.Value, format);
+        FormatDecimalInto(slot.Value, format, slot.Text);
         if (settings_.KeepFullPrecision == 0) {
             slot.Value = ReadBackText(slot.Text, separator_);
         }
@@ -140,6 +150,12 @@ void CalcStack::ReformatDecimalItems() {
 
 std::string CalcStack::StackViewText() const {
     std::string text;
+    WriteStackViewText(text);
+    return text;
+}
+
+void CalcStack::WriteStackViewText(std::string& text) const {
+    text.clear();
     text.reserve(5 * (kViewLineWidth + 2));
     for (int k = 4; k >= 0; --k) {
         const int p = count_ - k;
@@ -156,7 +172,6 @@ std::string CalcStack::StackViewText() const {
         }
         text += "\r\n";
     }
-    return text;
 }
 
 std::string CalcStack::LargeStackRow(int i) const {
@@ -181,7 +196,9 @@ std::string CalcStack::LargeStackRow(int i) const {
 }
 
 void CalcStack::RefreshStackViews() {
-    port_.SetStackZoneText(StackViewText());
+    // Written into storage kept from the last time: the views are refreshed after every key.
+    WriteStackViewText(viewText_);
+    port_.SetStackZoneText(viewText_);
     // Every row's place number changes with a push, but the rows are made only when the
     // list reads them.
     port_.LargeStackChanged(*this);

@@ -1,5 +1,7 @@
 #include "engine/calculator.h"
 
+#include <stdexcept>
+
 #include "engine/functions.h"
 #include "engine/input_text.h"
 #include "engine/number_format.h"
@@ -42,6 +44,17 @@ bool IsInterpreterChar(EntryState state, int ch) {
 
 Calculator::Calculator(WindowPort& port, char decimalSeparator)
     : port_(port), separator_(decimalSeparator), stack_(port, settings_, decimalSeparator) {}
+
+void Calculator::CopyStateFrom(const Calculator& saved) {
+    if (saved.separator_ != separator_) {
+        throw std::invalid_argument("engine state of another decimal separator");
+    }
+    settings_ = saved.settings_;
+    stack_.CopyStateFrom(saved.stack_);
+    inputLine_ = saved.inputLine_;
+    mode_ = saved.mode_;
+    pastedExponentPossible_ = saved.pastedExponentPossible_;
+}
 
 // ---- Mode changes -------------------------------------------------------------------------
 

@@ -43,14 +43,26 @@ ItemKind KindOf(KindRule rule, ItemKind top, ItemKind second, double r) {
     return rule == KindRule::ByKind ? ResultKind(top, second, r) : ItemKind::Decimal;
 }
 
+// What an operation reads of an item: its text is left where it is, since copying it would
+// cost more than the arithmetic.
+struct Operand {
+    ItemKind Kind;
+    double Value;
+};
+
+Operand OperandAt(const CalcStack& stack, int position) {
+    const StackItem& item = stack.Slot(position);
+    return {item.Kind, item.Value};
+}
+
 // +, -, *, /, m: the top operand is dropped before the result is computed.
 template <class Compute>
 void DropFirst(CalcStack& stack, KindRule rule, bool needsWholeNumbers, Compute compute) {
     if (stack.Count() < 2) {
         return;
     }
-    const StackItem y = stack.GetItem(stack.Count());
-    const StackItem x = stack.GetItem(stack.Count() - 1);
+    const Operand y = OperandAt(stack, stack.Count());
+    const Operand x = OperandAt(stack, stack.Count() - 1);
     if (needsWholeNumbers && (!IsWhole(x.Value) || !IsWhole(y.Value))) {
         return;
     }
@@ -66,8 +78,8 @@ void ComputeFirst(CalcStack& stack, KindRule rule, Compute compute) {
     if (stack.Count() < 2) {
         return;
     }
-    const StackItem y = stack.GetItem(stack.Count());
-    const StackItem x = stack.GetItem(stack.Count() - 1);
+    const Operand y = OperandAt(stack, stack.Count());
+    const Operand x = OperandAt(stack, stack.Count() - 1);
     stack.SaveUndo(stack.Count() - 1);
     double r = 0.0;
     try {

@@ -30,7 +30,7 @@ Digits15 RoundTo15Digits(double magnitude) {
     if (magnitude >= 1.0 && magnitude < 1e15 && magnitude == std::floor(magnitude)) {
         // A whole number of at most 15 digits is its own 15 significant digits; written as an
         // integer it needs no rounding, which is the slow part of the general case.
-        std::array<char, 20> buffer{};
+        std::array<char, 20> buffer;
         const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
                                           static_cast<std::uint64_t>(magnitude));
         Digits15 out;
@@ -237,7 +237,11 @@ std::string EngineeringText(std::string_view generalText, char separator) {
     return text;
 }
 
-std::string FormatDecimal(double x, const DecimalFormat& format) {
+namespace {
+
+// The general route: the general text, its engineering form, then the fraction rounded to
+// `decimals` digits through a double, as the texts have always been rounded.
+std::string FormatDecimalByText(double x, const DecimalFormat& format) {
     const int decimals = std::clamp(format.Decimals, 0, 15);
     std::string text = GeneralText(x, format.Separator);
     if (format.Engineering) {
@@ -282,6 +286,112 @@ std::string FormatDecimal(double x, const DecimalFormat& format) {
         out.append(parts.Exponent);
     }
     return out;
+}
+
+}  // namespace
+
+namespace {
+
+bool IsPlainSeparator(char separator) {
+    return separator != 'E' && separator != '-' && separator != '+' &&
+           (separator < '0' || separator > '9');
+}
+
+// The parts of the general text (or of its engineering form) made straight from the 15
+// digits, without writing and re-reading the texts in between. Fails (returns false) where
+// the fraction is longer than wanted, which needs the rounding of the general route.
+bool FormatFromDigits(double x, const DecimalFormat& format, int decimals, std::string& out) {
+    const Digits15 d = RoundTo15Digits(std::fabs(x));
+    const int e = d.exponent;
+    // Leading zeros of the integer part are written as "0", the rest of the digits come from
+    // d.digits, padded with zeros up to `integerDigits` places.
+    int integerDigits = 0;  // digits of d taken into the integer part (padded with zeros)
+    int leadingZeros = 0;   // zeros between the separator and the first digit (small numbers)
+    int fractionFrom = 0;   // first digit of d written into the fraction
+    int exponent = 0;
+    bool hasExponent = false;
+    bool paddedExponent = false;
+    if (format.Engineering) {
+        // The exponent is the multiple of 3 at or below e; the integer part has 1 to 3 digits.
+        const int p = e >= 0 ? e - e % 3 : -((-e + 2) / 3) * 3;
+        integerDigits = e - p + 1;
+        fractionFrom = integerDigits;
+        exponent = p;
+        hasExponent = p != 0;
+    } else if (e > -5 && e < 15) {
+        if (e >= 0) {
+            integerDigits = e + 1;
+            fractionFrom = e + 1;
+        } else {
+            leadingZeros = -e - 1;
+        }
+    } else {
+        integerDigits = 1;
+        fractionFrom = 1;
+        exponent = e;
+        hasExponent = true;
+        paddedExponent = true;
+    }
+    const int fractionDigits = leadingZeros + std::max(0, d.count - fractionFrom);
+    if (fractionDigits > decimals) {
+        return false;
+    }
+    const int zeros = format.Fill ? decimals - fractionDigits : 0;
+    std::array<char, 64> text;
+    std::size_t n = 0;
+    const auto put = [&text, &n](char c) { text[n++] = c; };
+    if (x < 0) {
+        put('-');
+    }
+    if (integerDigits == 0) {
+        put('0');
+    }
+    for (int i = 0; i < integerDigits; ++i) {
+        put(i < d.count ? d.digits[static_cast<std::size_t>(i)] : '0');
+    }
+    if (fractionDigits > 0 || zeros > 0) {
+        put(format.Separator);
+        for (int i = 0; i < leadingZeros; ++i) {
+            put('0');
+        }
+        for (int i = fractionFrom; i < d.count; ++i) {
+            put(d.digits[static_cast<std::size_t>(i)]);
+        }
+        for (int i = 0; i < zeros; ++i) {
+            put('0');
+        }
+    }
+    if (hasExponent) {
+        put('E');
+        put(exponent < 0 ? '-' : '+');
+        const int magnitude = std::abs(exponent);
+        if (paddedExponent && magnitude < 10) {
+            put('0');
+        }
+        const auto result = std::to_chars(text.data() + n, text.data() + text.size(), magnitude);
+        n = static_cast<std::size_t>(result.ptr - text.data());
+    }
+    out.assign(text.data(), n);
+    return true;
+}
+
+}  // namespace
+
+// Formatting runs for every item stored. Most values need no rounding to the wanted decimals
+// (whole numbers above all); their text is written in one pass from the digits.
+std::string FormatDecimal(double x, const DecimalFormat& format) {
+    std::string out;
+    FormatDecimalInto(x, format, out);
+    return out;
+}
+
+void FormatDecimalInto(double x, const DecimalFormat& format, std::string& out) {
+    const int decimals = std::clamp(format.Decimals, 0, 15);
+    if (x != 0.0 && std::isfinite(x) && IsPlainSeparator(format.Separator) &&
+        FormatFromDigits(x, format, decimals, out)) {
+        return;
+    }
+    out = FormatDecimalByText(x, format);
 }
 
 namespace {

@@ -1,8 +1,27 @@
 #include "engine/recording_port.h"
 
+#include "engine/calculator.h"
 #include "engine/zone_texts.h"
 
 namespace ostrel::engine {
+
+void RecordingPort::CopyStateFrom(const RecordingPort& saved, const Calculator& calculator) {
+    stackZone = saved.stackZone;
+    largeStackSelected = saved.largeStackSelected;
+    largeStackVisible = saved.largeStackVisible;
+    functionsVisible = saved.functionsVisible;
+    functionsRowSelected = saved.functionsRowSelected;
+    entryTimerRunning = saved.entryTimerRunning;
+    clipboard = saved.clipboard;
+    angleZone = saved.angleZone;
+    angleTip = saved.angleTip;
+    decimalZone = saved.decimalZone;
+    decimalTip = saved.decimalTip;
+    message_ = saved.message_;
+    shownLine_ = saved.shownLine_ != nullptr ? &calculator.InputLine() : nullptr;
+    stack_ = saved.stack_ != nullptr ? &calculator.Stack() : nullptr;
+    rowCount_ = saved.rowCount_;
+}
 
 void RecordingPort::SetEntryZoneText(const std::string& text) {
     message_ = text;

@@ -1,4 +1,6 @@
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine_fixture.h"
 
@@ -177,6 +179,63 @@ TEST_F(StackTest, MoveItemToTopKeepsCountAndUndo) {
     calc.MoveItemToTop(4);
     EXPECT_EQ(Count(), 3);
     EXPECT_EQ(Value(1), 2);
+}
+
+// Everything a copied engine must carry over: the items up to the capacity (the undo brings
+// back slots above the count), the line, the mode, the undo, and what its port shows.
+std::string StateOf(const Calculator& calculator, const RecordingPort& port) {
+    std::string state;
+    for (int i = 1; i <= CalcStack::kCapacity; ++i) {
+        const StackItem& item = calculator.Stack().Slot(i);
+        state += std::to_string(static_cast<int>(item.Kind)) + " " + std::to_string(item.Value) +
+                 " " + item.Text + "\n";
+    }
+    state += std::to_string(calculator.Stack().Count()) + " " +
+             std::to_string(calculator.Stack().UndoAvailable()) + " " +
+             std::to_string(static_cast<int>(calculator.Mode().State)) + " [" +
+             calculator.InputLine() + "] [" + std::string(port.EntryZone()) + "] [" +
+             port.stackZone + "] " + std::to_string(port.largeStackSelected) + " " +
+             port.decimalZone + " " + port.angleZone + " " + port.clipboard + "\n";
+    for (const std::string& row : port.LargeStackRows()) {
+        state += row + "\n";
+    }
+    return state;
+}
+
+TEST_F(StackTest, ACopiedEngineGoesOnAsTheOriginalWould) {
+    Type("12\n3.5\n\n\n+\x1b4\n5\n6");
+    Key(key::kDelete);
+    Type("7");  // items, a spent undo, an entry under way
+    RecordingPort copyPort;
+    Calculator copy(copyPort, '.');
+    copy.CopyStateFrom(calc);
+    copyPort.CopyStateFrom(port, copy);
+    ASSERT_EQ(StateOf(copy, copyPort), StateOf(calc, port));
+    RecordingPort untouchedPort;
+    Calculator untouched(untouchedPort, '.');
+    untouched.CopyStateFrom(calc);
+    untouchedPort.CopyStateFrom(port, untouched);
+    const std::string copied = StateOf(untouched, untouchedPort);
+    // The same keys on both, each compared: the copy owns its line and its rows.
+    for (const char key : std::string_view("\n*\b9\x1b+")) {
+        TypeCharacter(calc, key);
+        TypeCharacter(copy, key);
+        ASSERT_EQ(StateOf(copy, copyPort), StateOf(calc, port)) << "after key " << int(key);
+    }
+    Key(key::kDelete);
+    copy.HandleKeyDown(key::kDelete, 0);
+    EXPECT_EQ(StateOf(copy, copyPort), StateOf(calc, port));
+    // A copy left alone keeps showing its own line and rows while the original goes on.
+    EXPECT_EQ(StateOf(untouched, untouchedPort), copied);
+    const std::string original = StateOf(calc, port);
+    TypeCharacter(copy, '5');
+    EXPECT_EQ(copyPort.EntryZone(), "5");
+    EXPECT_EQ(copyPort.LargeStackRowCount(), static_cast<std::size_t>(copy.Stack().Count()));
+    EXPECT_EQ(StateOf(calc, port), original);
+
+    RecordingPort otherPort;
+    Calculator other(otherPort, ',');
+    EXPECT_THROW(other.CopyStateFrom(calc), std::invalid_argument);
 }
 
 }  // namespace

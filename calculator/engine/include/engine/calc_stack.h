@@ -43,6 +43,9 @@ class CalcStack {
     // Positions outside 1..Count are ignored.
     void MoveItemToTop(int k);
     void ReformatDecimalItems();
+    // Items, count, undo and the last text made, from a stack with the same separator; the
+    // views are not told (see Calculator::CopyStateFrom).
+    void CopyStateFrom(const CalcStack& saved);
     void RefreshStackViews();
 
     void SaveUndo(int position);
@@ -61,6 +64,7 @@ class CalcStack {
     DecimalFormat CurrentDecimalFormat() const;
 
   private:
+    void WriteStackViewText(std::string& text) const;
     void Store(int position, ItemKind kind, double value);
     // FormatDecimal of the value in the current format. Enter pushes copies of one item, so
     // the last text is kept and given again for the same value and format.
@@ -75,6 +79,7 @@ class CalcStack {
     std::optional<DecimalFormat> lastFormatted_;
     double lastValue_ = 0.0;
     std::string lastText_;
+    std::string viewText_;
 };
 
 }  // namespace ostrel::engine

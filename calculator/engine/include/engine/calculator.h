@@ -57,6 +57,12 @@ class Calculator {
     // Writes the angle zone and the decimal zone from the settings (start-up, settings read).
     void ShowSettingsZones();
 
+    // Takes over the whole state of an engine with the same decimal separator (settings, stack,
+    // undo, input line, mode), so that many runs can start from one state reached by keys.
+    // Nothing is shown: the window layer is restored alongside. Throws std::invalid_argument
+    // for another separator.
+    void CopyStateFrom(const Calculator& saved);
+
     // Descriptions and mnemonic lengths of the 39 rows of the functions list.
     static const std::array<CommandRow, kCommandRowCount>& CommandTableRows() {
         return CommandRows();

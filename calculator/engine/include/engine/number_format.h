@@ -31,6 +31,8 @@ NumberTextParts SplitNumberText(std::string_view text, char separator);
 std::string ExponentText(int exponent);
 
 std::string FormatDecimal(double x, const DecimalFormat& format);
+// FormatDecimal written into `out`, whose storage is kept when it is large enough.
+void FormatDecimalInto(double x, const DecimalFormat& format, std::string& out);
 // "'" and the unsigned 32-bit pattern without leading zeros.
 std::string FormatBinary(double x);
 // "&&" and the unsigned 32-bit pattern in upper-case hexadecimal digits.

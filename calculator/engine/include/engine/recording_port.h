@@ -10,6 +10,8 @@
 
 namespace ostrel::engine {
 
+class Calculator;
+
 // A window layer without windows: it keeps what the engine asked for, so that ostrel-cli,
 // tests, benchmarks and the fuzz target can read it back.
 class RecordingPort : public WindowPort {
@@ -34,6 +36,10 @@ class RecordingPort : public WindowPort {
     std::size_t LargeStackRowCount() const { return rowCount_; }
     // One row; index below LargeStackRowCount().
     std::string LargeStackRow(std::size_t index) const;
+
+    // Takes over what `saved` recorded for the engine whose state `calculator` has just taken
+    // over (Calculator::CopyStateFrom): the shown line and the rows then follow `calculator`.
+    void CopyStateFrom(const RecordingPort& saved, const Calculator& calculator);
 
     void SetEntryZoneText(const std::string& text) override;
     void ShowInputLine(const std::string& line) override { shownLine_ = &line; }
