@@ -23,7 +23,7 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     const auto length = static_cast<std::uint16_t>(std::char_traits<char>::length(name));
     xcb_intern_atom_reply_t* reply =
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, length, name), nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
 }

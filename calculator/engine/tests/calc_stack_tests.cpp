@@ -203,7 +203,9 @@ std::string StateOf(const Calculator& calculator, const RecordingPort& port) {
 }
 
 TEST_F(StackTest, ACopiedEngineGoesOnAsTheOriginalWould) {
-    Type("12\n3.5\n\n\n+\x1b4\n5\n6");
+    Type(
+        "12\n3.5\n\n\n+\x1b"
+        "4\n5\n6");
     Key(key::kDelete);
     Type("7");  // items, a spent undo, an entry under way
     RecordingPort copyPort;
