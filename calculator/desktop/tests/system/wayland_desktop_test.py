@@ -107,18 +107,35 @@ def run_checks(s, args):
     around = f"{at[0] - 40},{at[1] - 40},{400},{340}"
     for name, size in (("decimal_zone", (97, 211)), ("rad_deg_zone", (57, 30))):
         which = "decimal" if name == "decimal_zone" else "angle"
-        driver.stdin.write(f"{which}\n".encode())
-        driver.stdin.flush()
-        time.sleep(1.0)
-        box = probe("changed", shown, screenshot(), around).split()
-        place = tuple(int(v) for v in box[0].split(",")) if box else None
         want = (at[0] + zone(name)[0], at[1] + zone(name)[1] + 14, *size)
-        s.check(place is not None and all(abs(a - b) <= 2 for a, b in zip(place, want)),
-                f"the {which} picker opens under its zone: {place}, wanted {want}")
+        seen = []
+
+        def still():
+            # The picture to compare with: two screenshots in a row that agree around the window.
+            first = screenshot()
+            time.sleep(0.3)
+            second = screenshot()
+            return second if probe("changed", first, second, around) == "" else None
+
+        shown = wait_for("the calculator to be still", still, timeout=10, step=0.1)
+
+        def picker_in_place():
+            # A busy compositor may show a frame or two before the popup settles: the place that
+            # counts is the one it comes to.
+            box = probe("changed", shown, screenshot(), around).split()
+            place = tuple(int(v) for v in box[0].split(",")) if box else None
+            seen.append(place)
+            return place is not None and all(abs(a - b) <= 2 for a, b in zip(place, want))
+
         driver.stdin.write(f"{which}\n".encode())
         driver.stdin.flush()
-        time.sleep(1.0)
-        s.check(probe("changed", shown, screenshot(), around) == "", f"the {which} picker closes")
+        s.check(eventually(picker_in_place, timeout=8.0, step=0.3),
+                f"the {which} picker opens under its zone: {seen[-1] if seen else None}, "
+                f"wanted {want}")
+        driver.stdin.write(f"{which}\n".encode())
+        driver.stdin.flush()
+        s.check(eventually(lambda: probe("changed", shown, screenshot(), around) == "",
+                           timeout=8.0, step=0.3), f"the {which} picker closes")
     driver.stdin.close()
     driver.wait(timeout=10)
 
