@@ -2,8 +2,9 @@
 // and the picture painted through its key colour. The reader must refuse what is not a whole
 // BMP file within the size rules, and what it accepts must give a bounded outline.
 //
-// Input: the bytes of the file. The seed inputs are BMP files above 64 by 64 pixels in each
-// depth and compression a skin may use.
+// The fuzzer hands over a whole file's bytes. Its starting files are real skin pictures larger
+// than 64 by 64 pixels, one for each depth and compression a skin may use, so that the outline
+// and painting code sees pictures of a size that matters.
 #include <QByteArray>
 #include <QImage>
 #include <QRegion>
