@@ -30,7 +30,7 @@ QColor TextColor(const SkinColor& color) {
                   ClampColorComponent(color.B));
 }
 
-void SetTextColor(QLabel* label, const SkinColor& color) {
+void SetTextColor(QWidget* label, const SkinColor& color) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, TextColor(color));
     label->setPalette(palette);
