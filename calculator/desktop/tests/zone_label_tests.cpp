@@ -93,7 +93,6 @@ TEST(ZoneLabelDrawing, DrawsTextAsAPlainLabelDoes) {
                 zone.SetZoneText(QString::fromUtf8(text));
                 const QImage expected = Render(label, ratio);
                 const QImage drawn = Render(zone, ratio);
-                if (drawn != expected) { expected.save("/tmp/zl_expected.png"); drawn.save("/tmp/zl_drawn.png"); }
                 ASSERT_EQ(drawn, expected);
             }
         }

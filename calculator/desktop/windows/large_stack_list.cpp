@@ -5,6 +5,7 @@
 
 #include "engine/calc_stack.h"
 #include "windows/quiet_list.h"
+#include "windows/stack_row_delegate.h"
 #include "windows/zone_label.h"
 
 namespace ostrel::desktop {
@@ -74,6 +75,7 @@ QVariant LargeStackModel::data(const QModelIndex& index, int role) const {
 LargeStackList::LargeStackList(QWidget* parent)
     : QListView(parent), rows_(new LargeStackModel(this)) {
     setModel(rows_);
+    setItemDelegate(new StackRowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
