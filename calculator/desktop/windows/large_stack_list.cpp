@@ -95,7 +95,13 @@ int LargeStackList::SelectedRow() const {
 
 void LargeStackList::SelectRow(int row) {
     const QModelIndex index = rows_->index(row);
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    // The engine selects the top row after most keys; selecting it again would only redraw it.
+    QItemSelectionModel* selection = selectionModel();
+    if (currentIndex() == index && selection->isSelected(index) &&
+        selection->selection().size() == 1 && selection->selection().first().height() == 1) {
+        return;
+    }
+    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
 void LargeStackList::keyPressEvent(QKeyEvent* event) {
