@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "windows/number_font.h"
 #include "windows/zone_label.h"
 
 namespace ostrel::desktop {
@@ -197,6 +198,42 @@ TEST(ZoneLabelDrawing, ReadLinesLeaveOutBlankLines) {
     EXPECT_EQ(zone.text(), QStringLiteral("R&D"));
     EXPECT_EQ(before, (QStringList{"1.5", "-2"}));
     EXPECT_EQ(after, (QStringList{"R&D"}));
+}
+
+QImage DrawLine(const QFont& font, const QString& text, qreal ratio) {
+    QImage image(QSize(420, 24) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.drawText(QRect(2, 2, 416, 20), Qt::AlignLeft | Qt::AlignVCenter, text);
+    return image;
+}
+
+// The number font skips shaping; what the calculator writes with it looks exactly as shaped.
+TEST(NumberFontDrawing, CalculatorTextsLookAsWhenShaped) {
+    const char* const texts[] = {
+        "0123456789 -1.234567890123456E+300",
+        "   1 : 12.500000000000000",
+        "  300 : -2175,25",
+        "&HFF ABCDEF abcdef 1e-7",
+        "Error : Stack empty",
+        "Can't divide by zero ; type a number",
+        "deg rad grad % + - * / ^ ( ) [ ] = < >",
+        "\u00b0 \u03c0 \u221a \u00e9 \u00b1",
+    };
+    for (const bool bold : {false, true}) {
+        const QFont unshaped = NumberFont(9.75, bold);
+        QFont shaped = unshaped;
+        shaped.setStyleStrategy(QFont::PreferDefault);
+        for (const char* text : texts) {
+            for (const qreal ratio : {1.0, 2.0}) {
+                SCOPED_TRACE(std::string(text) + (bold ? " bold x" : " x") + std::to_string(ratio));
+                EXPECT_EQ(DrawLine(unshaped, QString::fromUtf8(text), ratio),
+                          DrawLine(shaped, QString::fromUtf8(text), ratio));
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "accessibility/main_window_accessibility.h"
+#include "windows/number_font.h"
 #include "windows/window_drag.h"
 
 namespace ostrel::desktop {
@@ -101,9 +102,9 @@ void MainWindow::ResetZoneGeometry() {
     for (ZoneLabel* zone : {quit_, onTop_, largeStack_, functions_}) {
         zone->resize(kClickZoneSize);
     }
-    stack_->setFont(ZoneFont(QStringLiteral("Courier New"), 9.75, false, QFont::TypeWriter));
+    stack_->setFont(NumberFont(9.75, false));
     stackFontChecked_ = false;
-    entry_->setFont(ZoneFont(QStringLiteral("Courier New"), 9.75, true, QFont::TypeWriter));
+    entry_->setFont(NumberFont(9.75, true));
     angle_->setFont(ZoneFont(QStringLiteral("Arial"), 8.25, true, QFont::SansSerif));
     decimal_->setFont(ZoneFont(QStringLiteral("Arial"), 8.25, true, QFont::SansSerif));
 }

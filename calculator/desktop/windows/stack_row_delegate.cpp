@@ -49,6 +49,8 @@ void StackRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     textOption.setAlignment(QStyle::visualAlignment(row.direction, row.displayAlignment));
     QTextLayout layout(row.text, row.font);
     layout.setTextOption(textOption);
+    // Kept shaped for the drawing below, or drawing shapes the text a second time.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (line.isValid()) {
