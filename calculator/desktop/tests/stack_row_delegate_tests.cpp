@@ -43,11 +43,11 @@ TEST(StackRowDelegate, DrawsRowsAsTheStandardDelegateDoes) {
     palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
     palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
     list.setPalette(palette);
-    QStringListModel rows({QStringLiteral("   1 : 12.500000000000000"), QStringLiteral("  300 : -2175"),
-                           QString(), QStringLiteral("   4 : R&D &&"),
-                           QStringLiteral("   5 : caf\u00e9 \u221e \u03c0"),
-                           QStringLiteral("   6 : ") + QString(80, QLatin1Char('9')),
-                           QStringLiteral("   7 : \u6570\u5b57")});
+    QStringListModel rows(
+        {QStringLiteral("   1 : 12.500000000000000"), QStringLiteral("  300 : -2175"), QString(),
+         QStringLiteral("   4 : R&D &&"), QStringLiteral("   5 : caf\u00e9 \u221e \u03c0"),
+         QStringLiteral("   6 : ") + QString(80, QLatin1Char('9')),
+         QStringLiteral("   7 : \u6570\u5b57")});
     list.setModel(&rows);
     list.resize(349, 300);
     QStyledItemDelegate standard;

@@ -26,10 +26,28 @@ struct ZoneLook {
 
 // The zones of the main window, and alignments no zone uses today.
 const ZoneLook kLooks[] = {
-    {"stack", "Courier New", 9.75, false, QFont::TypeWriter, {180, 80}, Qt::AlignRight | Qt::AlignTop},
-    {"entry", "Courier New", 9.75, true, QFont::TypeWriter, {180, 20}, Qt::AlignRight | Qt::AlignVCenter},
+    {"stack",
+     "Courier New",
+     9.75,
+     false,
+     QFont::TypeWriter,
+     {180, 80},
+     Qt::AlignRight | Qt::AlignTop},
+    {"entry",
+     "Courier New",
+     9.75,
+     true,
+     QFont::TypeWriter,
+     {180, 20},
+     Qt::AlignRight | Qt::AlignVCenter},
     {"mode", "Arial", 8.25, true, QFont::SansSerif, {32, 20}, Qt::AlignCenter},
-    {"bottom left", "Arial", 12, false, QFont::SansSerif, {120, 60}, Qt::AlignLeft | Qt::AlignBottom},
+    {"bottom left",
+     "Arial",
+     12,
+     false,
+     QFont::SansSerif,
+     {120, 60},
+     Qt::AlignLeft | Qt::AlignBottom},
 };
 
 // Texts that take every path of the drawing: full and empty lines, trailing blanks, more lines

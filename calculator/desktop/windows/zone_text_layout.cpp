@@ -1,17 +1,18 @@
 #include "windows/zone_text_layout.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 #include <QStyle>
 #include <QTextOption>
 #include <QtMath>
+#include <algorithm>
 
 namespace ostrel::desktop {
 namespace {
 
 // drawText's line width when it does not wrap: wide enough for any line.
 constexpr qreal kUnboundedLineWidth = 0x01000000;
+constexpr std::size_t kMostLinesKept = 16;
 
 // The part of an alignment that places text vertically, as drawText reads it.
 qreal VerticalOffset(Qt::Alignment alignment, qreal space) {
@@ -37,8 +38,7 @@ qreal HorizontalOffset(Qt::Alignment alignment, qreal space) {
 // A plain label's flags: the alignment mirrored for a right-to-left text, its direction forced,
 // tabs expanded.
 int DrawTextFlags(const QString& text, Qt::Alignment alignment) {
-    const Qt::LayoutDirection direction =
-        text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     return static_cast<int>(QStyle::visualAlignment(direction, alignment)) |
            (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft) |
            Qt::TextExpandTabs;
@@ -62,11 +62,8 @@ void ZoneTextLayout::SetText(const QString& text) {
         return;
     }
     text_ = text;
-    // Lines that only moved keep their layout: a push moves every stack line up by one.
-    QHash<QString, std::size_t> previous;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        previous.insert(lines_[i].Layout->text(), i);
-    }
+    drawnWhole_ =
+        text.contains(QLatin1Char('\t')) || text.contains(QChar(0x9c)) || text.isRightToLeft();
     const QStringList parts = text.split(QLatin1Char('\n'));
     std::vector<Line> lines;
     lines.reserve(static_cast<std::size_t>(parts.size()));
@@ -79,10 +76,15 @@ void ZoneTextLayout::SetText(const QString& text) {
         if (i + 1 < parts.size()) {
             laidOut += QChar(QChar::LineSeparator);
         }
-        const auto kept = previous.find(laidOut);
-        if (kept != previous.end() && lines_[kept.value()].Layout != nullptr) {
-            line.Layout = std::move(lines_[kept.value()].Layout);
-            previous.erase(kept);
+        // Lines that only moved keep their layout: a push moves every stack line up by one.
+        // A text of many lines is not a stack; its lines are laid out afresh.
+        const auto kept = lines_.size() > kMostLinesKept
+                              ? lines_.end()
+                              : std::find_if(lines_.begin(), lines_.end(), [&](const Line& old) {
+                                    return old.Layout != nullptr && old.Layout->text() == laidOut;
+                                });
+        if (kept != lines_.end()) {
+            line.Layout = std::move(kept->Layout);
         } else {
             LayOut(line, laidOut);
         }
@@ -103,11 +105,6 @@ void ZoneTextLayout::LayOut(Line& line, const QString& laidOut) const {
         first.setLineWidth(kUnboundedLineWidth);
     }
     line.Layout->endLayout();
-}
-
-bool ZoneTextLayout::DrawnWhole() const {
-    return text_.contains(QLatin1Char('\t')) || text_.contains(QChar(0x9c)) ||
-           text_.isRightToLeft();
 }
 
 ZoneTextLayout::Placement ZoneTextLayout::Place(const QRect& rect,
@@ -152,7 +149,7 @@ void ZoneTextLayout::Draw(QPainter& painter, const QRect& rect, Qt::Alignment al
     if (text_.isEmpty()) {
         return;
     }
-    if (DrawnWhole()) {
+    if (drawnWhole_) {
         painter.save();
         painter.setFont(font_);
         painter.drawText(rect, DrawTextFlags(text_, alignment), text_);
@@ -177,7 +174,7 @@ void ZoneTextLayout::Draw(QPainter& painter, const QRect& rect, Qt::Alignment al
 }
 
 QRect ZoneTextLayout::LineBand(const Placement& placement, int line, const QRect& rect) const {
-    if (DrawnWhole() || line >= placement.DrawnLines) {
+    if (drawnWhole_ || line >= placement.DrawnLines) {
         return rect;
     }
     const QTextLine laidOut = lines_[static_cast<std::size_t>(line)].Layout->lineAt(0);

@@ -51,11 +51,11 @@ class ZoneTextLayout {
     };
 
     void LayOut(Line& line, const QString& laidOut) const;
-    // Texts that drawText lays out otherwise than line by line from the left: tabs, length
-    // variants, right-to-left text. They are drawn by drawText itself.
-    bool DrawnWhole() const;
 
     QString text_;
+    // A text that drawText lays out otherwise than line by line from the left (tabs, length
+    // variants, right-to-left text) is drawn by drawText itself.
+    bool drawnWhole_ = false;
     QFont font_;
     std::vector<Line> lines_;
 };
