@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -73,8 +74,8 @@ void ZoneLabel::SetZoneText(const QString& text) {
 
     const QStringList readBefore = readLines_;
     readLines_.clear();
-    for (const QString& line : shown.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
+    for (int line = 0; line < layout_.LineCount(); ++line) {
+        const QString trimmed = layout_.LineText(line).trimmed();
         if (!trimmed.isEmpty()) {
             readLines_ << trimmed;
         }
@@ -110,12 +111,12 @@ void ZoneLabel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void ZoneLabel::DrawText(QPainter& painter) {
+void ZoneLabel::DrawText(QPainter& painter, const QRect& exposed) {
     // The pen a label's style gives its text: the palette's text colour for the window's state.
     QStyleOption option;
     option.initFrom(this);
     painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
-    layout_.Draw(painter, contentsRect(), alignment_);
+    layout_.Draw(painter, contentsRect(), alignment_, exposed);
 }
 
 void ZoneLabel::SetPaintOpacity(qreal opacity) {
@@ -125,13 +126,13 @@ void ZoneLabel::SetPaintOpacity(qreal opacity) {
     }
 }
 
-void ZoneLabel::paintEvent(QPaintEvent*) {
+void ZoneLabel::paintEvent(QPaintEvent* event) {
     if (text().isEmpty()) {
         return;
     }
     if (paintOpacity_ >= 1.0) {
         QPainter painter(this);
-        DrawText(painter);
+        DrawText(painter, event->rect());
         return;
     }
     // The text is drawn alone first. The skin under it, already painted with the window's alpha,
@@ -143,7 +144,7 @@ void ZoneLabel::paintEvent(QPaintEvent*) {
     textImage.fill(Qt::transparent);
     {
         QPainter textPainter(&textImage);
-        DrawText(textPainter);
+        DrawText(textPainter, rect());
     }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);

@@ -52,7 +52,7 @@ class ZoneLabel : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    void DrawText(QPainter& painter);
+    void DrawText(QPainter& painter, const QRect& exposed);
 
     ZoneTextLayout layout_;
     QStringList readLines_;

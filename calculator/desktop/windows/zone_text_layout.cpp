@@ -145,7 +145,8 @@ ZoneTextLayout::Placement ZoneTextLayout::Place(const QRect& rect,
     return placement;
 }
 
-void ZoneTextLayout::Draw(QPainter& painter, const QRect& rect, Qt::Alignment alignment) const {
+void ZoneTextLayout::Draw(QPainter& painter, const QRect& rect, Qt::Alignment alignment,
+                          const QRect& exposed) const {
     if (text_.isEmpty()) {
         return;
     }
@@ -162,6 +163,9 @@ void ZoneTextLayout::Draw(QPainter& painter, const QRect& rect, Qt::Alignment al
         painter.setClipRect(rect, Qt::IntersectClip);
     }
     for (int i = 0; i < placement.DrawnLines; ++i) {
+        if (!LineBand(placement, i, rect).intersects(exposed)) {
+            continue;
+        }
         const auto index = static_cast<std::size_t>(i);
         const QPointF& origin = placement.LineOrigins[index];
         QTextLayout& layout = *lines_[index].Layout;
@@ -181,8 +185,9 @@ QRect ZoneTextLayout::LineBand(const Placement& placement, int line, const QRect
     const qreal lineHeight = laidOut.ascent() + laidOut.descent();
     const auto index = static_cast<std::size_t>(line);
     const qreal top = rect.y() + placement.LineOrigins[index].y() + placement.LineTops[index];
-    // Half a line above and below holds accents and descenders drawn past the line's box.
-    const QRectF band(rect.x(), top - lineHeight / 2, rect.width(), lineHeight * 2);
+    // A quarter of a line above and below holds accents and descenders drawn past the line's
+    // box.
+    const QRectF band(rect.x(), top - lineHeight / 4, rect.width(), lineHeight * 1.5);
     return band.toAlignedRect().intersected(rect);
 }
 

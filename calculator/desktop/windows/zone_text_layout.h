@@ -38,8 +38,10 @@ class ZoneTextLayout {
     const QString& LineText(int line) const { return lines_[static_cast<std::size_t>(line)].Text; }
 
     Placement Place(const QRect& rect, Qt::Alignment alignment) const;
-    // Draws with the painter's pen where a plain label with this alignment draws its text.
-    void Draw(QPainter& painter, const QRect& rect, Qt::Alignment alignment) const;
+    // Draws with the painter's pen where a plain label with this alignment draws its text; lines
+    // whose band misses the exposed part of the rectangle are left out.
+    void Draw(QPainter& painter, const QRect& rect, Qt::Alignment alignment,
+              const QRect& exposed) const;
     // The band of the rectangle that the drawn line covers, with room for glyphs reaching above
     // or below their line.
     QRect LineBand(const Placement& placement, int line, const QRect& rect) const;
