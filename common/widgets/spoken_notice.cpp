@@ -50,6 +50,12 @@ void SpokenNotice::Say(const QString& text) {
     if (text.isEmpty()) {
         return;
     }
+    lastSaid_ = text;
+    // Nobody hears it without an assistive technology listening, and showing a widget costs
+    // as much as drawing what a key changed.
+    if (!QAccessible::isActive()) {
+        return;
+    }
     // Showing the notification again is what makes it heard; its name is the text.
     notification_->hide();
     notification_->setAccessibleName(text);
@@ -57,7 +63,7 @@ void SpokenNotice::Say(const QString& text) {
 }
 
 QString SpokenNotice::LastSaid() const {
-    return notification_->accessibleName();
+    return lastSaid_;
 }
 
 SpokenNotice* SpokenNotice::Of(const QWidget* window) {

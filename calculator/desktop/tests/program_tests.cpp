@@ -26,7 +26,7 @@
 namespace ostrel::desktop {
 namespace {
 
-QString Text(QLabel* label) {
+QString Text(const ZoneLabel* label) {
     return label->text();
 }
 

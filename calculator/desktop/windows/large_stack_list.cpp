@@ -5,6 +5,7 @@
 
 #include "engine/calc_stack.h"
 #include "windows/quiet_list.h"
+#include "windows/stack_row_delegate.h"
 #include "windows/zone_label.h"
 
 namespace ostrel::desktop {
@@ -74,6 +75,7 @@ QVariant LargeStackModel::data(const QModelIndex& index, int role) const {
 LargeStackList::LargeStackList(QWidget* parent)
     : QListView(parent), rows_(new LargeStackModel(this)) {
     setModel(rows_);
+    setItemDelegate(new StackRowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
@@ -93,7 +95,13 @@ int LargeStackList::SelectedRow() const {
 
 void LargeStackList::SelectRow(int row) {
     const QModelIndex index = rows_->index(row);
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    // The engine selects the top row after most keys; selecting it again would only redraw it.
+    QItemSelectionModel* selection = selectionModel();
+    if (currentIndex() == index && selection->isSelected(index) &&
+        selection->selection().size() == 1 && selection->selection().first().height() == 1) {
+        return;
+    }
+    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
 void LargeStackList::keyPressEvent(QKeyEvent* event) {

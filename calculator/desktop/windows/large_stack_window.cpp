@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "accessibility/window_accessibility.h"
+#include "windows/number_font.h"
 #include "windows/window_drag.h"
 
 namespace ostrel::desktop {
@@ -20,10 +21,7 @@ LargeStackWindow::LargeStackWindow(QWidget* parent)
     layout->addWidget(list_);
 
     list_->setObjectName(QStringLiteral("lstLargeStack"));
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSizeF(9.75);
-    list_->setFont(font);
+    list_->setFont(NumberFont(9.75, false));
     QPalette palette = list_->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
     palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "accessibility/main_window_accessibility.h"
+#include "windows/number_font.h"
 #include "windows/window_drag.h"
 
 namespace ostrel::desktop {
@@ -30,7 +31,7 @@ QColor TextColor(const SkinColor& color) {
                   ClampColorComponent(color.B));
 }
 
-void SetTextColor(QLabel* label, const SkinColor& color) {
+void SetTextColor(QWidget* label, const SkinColor& color) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, TextColor(color));
     label->setPalette(palette);
@@ -101,9 +102,9 @@ void MainWindow::ResetZoneGeometry() {
     for (ZoneLabel* zone : {quit_, onTop_, largeStack_, functions_}) {
         zone->resize(kClickZoneSize);
     }
-    stack_->setFont(ZoneFont(QStringLiteral("Courier New"), 9.75, false, QFont::TypeWriter));
+    stack_->setFont(NumberFont(9.75, false));
     stackFontChecked_ = false;
-    entry_->setFont(ZoneFont(QStringLiteral("Courier New"), 9.75, true, QFont::TypeWriter));
+    entry_->setFont(NumberFont(9.75, true));
     angle_->setFont(ZoneFont(QStringLiteral("Arial"), 8.25, true, QFont::SansSerif));
     decimal_->setFont(ZoneFont(QStringLiteral("Arial"), 8.25, true, QFont::SansSerif));
 }

@@ -3,8 +3,10 @@
 #include <QAccessible>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 
 #include "accessibility/zone_accessible.h"
 
@@ -15,32 +17,77 @@ QString LabelText(const QString& text) {
     return shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
-ZoneLabel::ZoneLabel(QWidget* parent) : QLabel(parent) {
+ZoneLabel::ZoneLabel(QWidget* parent) : QWidget(parent) {
     // Before anything makes the zone known to assistive technologies.
     InstallAccessibleFactory();
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
-    setTextFormat(Qt::PlainText);
+    layout_.SetFont(font(), this);
+}
+
+void ZoneLabel::setAlignment(Qt::Alignment alignment) {
+    if (alignment != alignment_) {
+        alignment_ = alignment;
+        update();
+    }
 }
 
 void ZoneLabel::SetZoneText(const QString& text) {
-    const QStringList before = ReadLines();
-    setText(LabelText(text));
-    const QStringList after = ReadLines();
-    if (before != after) {
-        ReportTextChange(this, before, after);
-        emit readLinesChanged(before, after);
+    const QString shown = LabelText(text);
+    if (shown == layout_.Text()) {
+        return;
+    }
+    // The bands of the lines drawn before and after the change; only those that moved or
+    // changed are drawn again.
+    const QRect area = contentsRect();
+    const ZoneTextLayout::Placement before = layout_.Place(area, alignment_);
+    std::vector<QString> textsBefore;
+    std::vector<QRect> bandsBefore;
+    for (int line = 0; line < before.DrawnLines; ++line) {
+        textsBefore.push_back(layout_.LineText(line));
+        bandsBefore.push_back(layout_.LineBand(before, line, area));
+    }
+    layout_.SetText(shown);
+    const ZoneTextLayout::Placement after = layout_.Place(area, alignment_);
+    QRegion changed;
+    if (before.Clipped != after.Clipped) {
+        changed = area;
+    }
+    const int lines = std::max(before.DrawnLines, after.DrawnLines);
+    for (int line = 0; line < lines && changed != QRegion(area); ++line) {
+        const auto index = static_cast<std::size_t>(line);
+        const bool drawnBefore = line < before.DrawnLines;
+        const bool drawnAfter = line < after.DrawnLines;
+        if (drawnBefore && drawnAfter && textsBefore[index] == layout_.LineText(line) &&
+            before.LineOrigins[index] == after.LineOrigins[index] &&
+            before.LineTops[index] == after.LineTops[index]) {
+            continue;
+        }
+        if (drawnBefore) {
+            changed += bandsBefore[index];
+        }
+        if (drawnAfter) {
+            changed += layout_.LineBand(after, line, area);
+        }
+    }
+    update(changed);
+
+    const QStringList readBefore = readLines_;
+    readLines_.clear();
+    for (int line = 0; line < layout_.LineCount(); ++line) {
+        const QString trimmed = layout_.LineText(line).trimmed();
+        if (!trimmed.isEmpty()) {
+            readLines_ << trimmed;
+        }
+    }
+    if (readBefore != readLines_) {
+        ReportTextChange(this, readBefore, readLines_);
+        emit readLinesChanged(readBefore, readLines_);
     }
 }
 
 QStringList ZoneLabel::ReadLines() const {
-    QStringList lines;
-    for (const QString& line : text().split(QLatin1Char('\n'))) {
-        if (!line.trimmed().isEmpty()) {
-            lines << line.trimmed();
-        }
-    }
-    return lines;
+    return readLines_;
 }
 
 void ZoneLabel::Press() {
@@ -53,7 +100,23 @@ bool ZoneLabel::event(QEvent* event) {
         QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&nameChanged);
     }
-    return QLabel::event(event);
+    return QWidget::event(event);
+}
+
+void ZoneLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        layout_.SetFont(font(), this);
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+void ZoneLabel::DrawText(QPainter& painter, const QRect& exposed) {
+    // The pen a label's style gives its text: the palette's text colour for the window's state.
+    QStyleOption option;
+    option.initFrom(this);
+    painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
+    layout_.Draw(painter, contentsRect(), alignment_, exposed);
 }
 
 void ZoneLabel::SetPaintOpacity(qreal opacity) {
@@ -64,8 +127,12 @@ void ZoneLabel::SetPaintOpacity(qreal opacity) {
 }
 
 void ZoneLabel::paintEvent(QPaintEvent* event) {
-    if (paintOpacity_ >= 1.0 || text().isEmpty()) {
-        QLabel::paintEvent(event);
+    if (text().isEmpty()) {
+        return;
+    }
+    if (paintOpacity_ >= 1.0) {
+        QPainter painter(this);
+        DrawText(painter, event->rect());
         return;
     }
     // The text is drawn alone first. The skin under it, already painted with the window's alpha,
@@ -77,10 +144,7 @@ void ZoneLabel::paintEvent(QPaintEvent* event) {
     textImage.fill(Qt::transparent);
     {
         QPainter textPainter(&textImage);
-        textPainter.setFont(font());
-        style()->drawItemText(&textPainter, contentsRect(),
-                              QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                              isEnabled(), text(), foregroundRole());
+        DrawText(textPainter, rect());
     }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);

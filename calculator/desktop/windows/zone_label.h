@@ -1,13 +1,16 @@
 #pragma once
 
-#include <QLabel>
 #include <QStringList>
+#include <QWidget>
+
+#include "windows/zone_text_layout.h"
 
 namespace ostrel::desktop {
 
 // A zone of the main window: a transparent label over the skin picture that reports presses,
-// left clicks and left double clicks. Its text shows "&&" as a single "&".
-class ZoneLabel : public QLabel {
+// left clicks and left double clicks. Its text shows "&&" as a single "&", drawn as a plain
+// label draws it; a change repaints only the lines it changed.
+class ZoneLabel : public QWidget {
     Q_OBJECT
   public:
     // What the zone is to assistive technologies: a text to read or a button to press.
@@ -17,6 +20,10 @@ class ZoneLabel : public QLabel {
 
     // Shows the text with a doubled "&" standing for one.
     void SetZoneText(const QString& text);
+    // The text shown, lines separated by "\n".
+    const QString& text() const { return layout_.Text(); }
+    Qt::Alignment alignment() const { return alignment_; }
+    void setAlignment(Qt::Alignment alignment);
     // Below 1 the text is painted that much fainter, blended as the window system would blend
     // the whole window.
     void SetPaintOpacity(qreal opacity);
@@ -38,12 +45,18 @@ class ZoneLabel : public QLabel {
 
   protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    void DrawText(QPainter& painter, const QRect& exposed);
+
+    ZoneTextLayout layout_;
+    QStringList readLines_;
+    Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     bool leftPressedInside_ = false;
     Kind kind_ = Kind::Text;
     qreal paintOpacity_ = 1.0;

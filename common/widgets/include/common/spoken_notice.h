@@ -24,6 +24,7 @@ class SpokenNotice : public QWidget {
 
   private:
     QWidget* notification_;
+    QString lastSaid_;
 };
 
 }  // namespace ostrel
