@@ -218,6 +218,43 @@ TEST(ZoneLabelDrawing, ReadLinesLeaveOutBlankLines) {
     EXPECT_EQ(after, (QStringList{"R&D"}));
 }
 
+QImage DotsPerInchImage(int dotsPerInch) {
+    QImage image(200, 60, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
+    image.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
+    image.fill(Qt::white);
+    return image;
+}
+
+// Laid out for one resolution, then given a device of another, the lines are laid out again
+// at the new size: as drawText draws them there.
+TEST(ZoneTextLayoutDrawing, FollowsTheResolutionOfTheDevice) {
+    const QFont font = NumberFont(9.75, false);
+    const QString text = QStringLiteral("12.5\n-3");
+    const QRect rect(0, 0, 200, 60);
+    const Qt::Alignment alignment = Qt::AlignRight | Qt::AlignTop;
+    QImage first = DotsPerInchImage(96);
+    ZoneTextLayout layout;
+    layout.SetFont(font, &first);
+    layout.SetText(text);
+    for (const int dotsPerInch : {192, 72}) {
+        SCOPED_TRACE(dotsPerInch);
+        QImage drawn = DotsPerInchImage(dotsPerInch);
+        layout.SetFont(font, &drawn);
+        {
+            QPainter painter(&drawn);
+            layout.Draw(painter, rect, alignment, rect);
+        }
+        QImage expected = DotsPerInchImage(dotsPerInch);
+        {
+            QPainter painter(&expected);
+            painter.setFont(font);
+            painter.drawText(rect, int(alignment) | Qt::TextForceLeftToRight, text);
+        }
+        EXPECT_EQ(drawn, expected);
+    }
+}
+
 QImage DrawLine(const QFont& font, const QString& text, qreal ratio) {
     QImage image(QSize(420, 24) * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);

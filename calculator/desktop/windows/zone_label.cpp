@@ -130,6 +130,8 @@ void ZoneLabel::paintEvent(QPaintEvent* event) {
     if (text().isEmpty()) {
         return;
     }
+    // A window moved to a screen of another resolution draws its font at another size.
+    layout_.SetFont(font(), this);
     if (paintOpacity_ >= 1.0) {
         QPainter painter(this);
         DrawText(painter, event->rect());

@@ -1,6 +1,7 @@
 #include "windows/zone_text_layout.h"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QStyle>
 #include <QTextOption>
@@ -47,11 +48,16 @@ int DrawTextFlags(const QString& text, Qt::Alignment alignment) {
 }  // namespace
 
 void ZoneTextLayout::SetFont(const QFont& font, const QPaintDevice* device) {
-    QFont resolved = device != nullptr ? QFont(font, device) : font;
-    if (resolved == font_ && resolved.resolveMask() == font_.resolveMask()) {
+    // Fonts compare equal whatever resolution they were taken at; the resolution decides the
+    // size in pixels.
+    const int dotsPerInch = device != nullptr ? device->logicalDpiY() : 0;
+    if (font == requestedFont_ && font.resolveMask() == requestedFont_.resolveMask() &&
+        dotsPerInch == dotsPerInch_) {
         return;
     }
-    font_ = resolved;
+    requestedFont_ = font;
+    dotsPerInch_ = dotsPerInch;
+    font_ = device != nullptr ? QFont(font, device) : font;
     for (Line& line : lines_) {
         LayOut(line, line.Layout->text());
     }

@@ -29,7 +29,8 @@ class ZoneTextLayout {
         bool Clipped = false;
     };
 
-    // The font is taken as drawn on the device (its resolution decides the pixel size).
+    // The font is taken as drawn on the device (its resolution decides the pixel size); the
+    // lines are laid out again when either changed.
     void SetFont(const QFont& font, const QPaintDevice* device);
     // Lines are separated by "\n".
     void SetText(const QString& text);
@@ -58,6 +59,8 @@ class ZoneTextLayout {
     // A text that drawText lays out otherwise than line by line from the left (tabs, length
     // variants, right-to-left text) is drawn by drawText itself.
     bool drawnWhole_ = false;
+    QFont requestedFont_;
+    int dotsPerInch_ = -1;
     QFont font_;
     std::vector<Line> lines_;
 };
