@@ -108,8 +108,11 @@ void CheckInvariants(const Calculator& calculator, const RecordingPort& port) {
     if (!IsLineOfMode(calculator.InputLine(), calculator.Mode().State)) {
         Violation("input line does not have the form of its mode", calculator);
     }
+    // The slots are one array: read through a pointer rather than an accessor call per item,
+    // which the sanitizers and the coverage counters would make cost more than the checks.
+    const StackItem* const slots = &stack.Slot(0);
     for (int i = 1; i <= stack.Count(); ++i) {
-        const StackItem& item = stack.Slot(i);
+        const StackItem& item = slots[i];
         if (item.Kind != ItemKind::Decimal && item.Kind != ItemKind::Binary &&
             item.Kind != ItemKind::Hexadecimal) {
             Violation("stack item without a kind", calculator);

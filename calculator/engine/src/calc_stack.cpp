@@ -1,5 +1,6 @@
 #include "engine/calc_stack.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -155,23 +156,28 @@ std::string CalcStack::StackViewText() const {
 }
 
 void CalcStack::WriteStackViewText(std::string& text) const {
-    text.clear();
-    text.reserve(5 * (kViewLineWidth + 2));
+    // Made in a fixed buffer and handed over in one piece: it is written after every key.
+    std::array<char, 5 * (kViewLineWidth + 2)> lines;
+    char* out = lines.data();
     for (int k = 4; k >= 0; --k) {
         const int p = count_ - k;
         if (p > 0) {
             const std::string& t = slots_[static_cast<std::size_t>(p)].Text;
             if (t.size() <= kViewLineWidth) {
-                text += t;
+                std::memcpy(out, t.data(), t.size());
+                out += t.size();
             } else {
-                text += '<';
-                text.append(t, t.size() - (kViewLineWidth - 1), kViewLineWidth - 1);
+                *out++ = '<';
+                std::memcpy(out, t.data() + t.size() - (kViewLineWidth - 1), kViewLineWidth - 1);
+                out += kViewLineWidth - 1;
             }
         } else {
-            text += ' ';
+            *out++ = ' ';
         }
-        text += "\r\n";
+        *out++ = '\r';
+        *out++ = '\n';
     }
+    text.assign(lines.data(), out);
 }
 
 std::string CalcStack::LargeStackRow(int i) const {
