@@ -181,6 +181,12 @@ void CalcStack::WriteStackViewText(std::string& text) const {
 }
 
 std::string CalcStack::LargeStackRow(int i) const {
+    std::string row;
+    WriteLargeStackRow(i, row);
+    return row;
+}
+
+void CalcStack::WriteLargeStackRow(int i, std::string& row) const {
     const StackItem& item = slots_[static_cast<std::size_t>(i)];
     std::string_view t = item.Text;
     // A hexadecimal text loses its first character, so that "&&" shows as one "&".
@@ -190,7 +196,7 @@ std::string CalcStack::LargeStackRow(int i) const {
     // "nnnn :" then the text right-aligned in its column.
     constexpr std::size_t kNumberWidth = 6;
     const std::size_t pad = t.size() < kValueColumnWidth ? kValueColumnWidth - t.size() : 0;
-    std::string row(kNumberWidth + pad + t.size(), ' ');
+    row.assign(kNumberWidth + pad + t.size(), ' ');
     char* out = row.data();
     out[5] = ':';
     // The row number right-aligned in four characters (at most 300, so three digits).
@@ -198,7 +204,6 @@ std::string CalcStack::LargeStackRow(int i) const {
         out[place] = static_cast<char>('0' + n % 10);
     }
     std::memcpy(out + kNumberWidth + pad, t.data(), t.size());
-    return row;
 }
 
 void CalcStack::RefreshStackViews() {
