@@ -67,4 +67,21 @@ BENCHMARK_CAPTURE(BM_FormatDecimal, defaults_15_fill_engineering,
 BENCHMARK_CAPTURE(BM_FormatDecimal, plain_2_places, DecimalFormat{2, false, false, '.'});
 BENCHMARK_CAPTURE(BM_FormatDecimal, plain_15_places, DecimalFormat{15, false, false, '.'});
 
+// Whole numbers, which typed numbers and sums of them mostly are (ostrel-cli's long sums).
+void BM_FormatWholeNumber(benchmark::State& state, DecimalFormat format) {
+    const std::vector<double> values = {500000500000.0, 123456.0,         7.0,   -42.0,
+                                        1000000.0,      99999999999999.0, 250.0, 31415926.0};
+    std::string text;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        FormatDecimalInto(values[i], format, text);
+        benchmark::DoNotOptimize(text.data());
+        i = (i + 1) % values.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_FormatWholeNumber, defaults_15_fill_engineering,
+                  DecimalFormat{15, true, true, '.'});
+BENCHMARK_CAPTURE(BM_FormatWholeNumber, plain_2_places, DecimalFormat{2, false, false, '.'});
+
 }  // namespace

@@ -212,9 +212,12 @@ std::string StateJson(const Calculator& calculator, const RecordingPort& port) {
     json.Key("large_stack_rows");
     json.Raw("[");
     const std::size_t rows = port.LargeStackRowCount();
+    // One row at a time in one buffer: a full stack has 300 of them.
+    std::string row;
     for (std::size_t i = 0; i < rows; ++i) {
         json.Raw(i == 0 ? "\n    " : ",\n    ");
-        json.String(port.LargeStackRow(i));
+        port.WriteLargeStackRow(i, row);
+        json.String(row);
     }
     json.Raw(rows == 0 ? "]" : "\n  ]");
     json.Key("large_stack_selected");

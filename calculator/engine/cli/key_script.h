@@ -29,6 +29,33 @@ class KeyScriptReader {
   public:
     // Appends the steps the block completes. After an error it reads nothing more.
     void Read(std::string_view block, std::vector<ScriptStep>& steps);
+    // Hands each step the block completes to run(const ScriptStep&) as soon as it is read.
+    // After an error it reads nothing more.
+    template <class RunStep>
+    void ReadEach(std::string_view block, RunStep&& run) {
+        for (const char c : block) {
+            if (!error_.empty()) {
+                return;
+            }
+            const auto byte = static_cast<unsigned char>(c);
+            // Most bytes are plain keys outside a name and a UTF-8 sequence; they are read here
+            // rather than through the general step.
+            if (state_ == State::Text && sequenceExpected_ == 0 && byte < 0x80 && byte != '<' &&
+                byte != '\r' && byte != '\n') {
+                ++position_;
+                afterCarriageReturn_ = false;
+                ScriptStep step;
+                step.ch = byte;
+                run(step);
+                continue;
+            }
+            ReadByte(byte, pending_);
+            for (const ScriptStep& step : pending_) {
+                run(step);
+            }
+            pending_.clear();
+        }
+    }
     // The script has ended: appends the steps still pending, or sets the error of an
     // unterminated name.
     void Finish(std::vector<ScriptStep>& steps);
@@ -55,6 +82,8 @@ class KeyScriptReader {
     std::uint64_t nameStart_ = 0;
     std::uint64_t position_ = 0;  // bytes read so far
     std::string error_;
+    // The steps one byte completes in ReadEach (at most the bytes of a broken sequence).
+    std::vector<ScriptStep> pending_;
 };
 
 struct ScriptParse {

@@ -167,40 +167,39 @@ Options ParseOptions(int argc, char** argv) {
 class KeyFeeder {
   public:
     KeyFeeder(Calculator& calculator, const RecordingPort& port)
-        : calculator_(calculator), port_(port) {
-        steps_.reserve(kBlockSize);
-    }
+        : calculator_(calculator), port_(port) {}
 
     static constexpr std::size_t kBlockSize = 64 * 1024;
 
     void Feed(std::string_view keys) {
         while (!keys.empty()) {
             const std::string_view block = keys.substr(0, kBlockSize);
-            reader_.Read(block, steps_);
-            RunSteps();
+            reader_.ReadEach(block, [this](const ostrel::engine::ScriptStep& step) {
+                ostrel::engine::RunScriptStep(calculator_, port_, step);
+            });
+            CheckScript();
             keys.remove_prefix(block.size());
         }
     }
     void End() {
-        reader_.Finish(steps_);
-        RunSteps();
+        std::vector<ostrel::engine::ScriptStep> steps;
+        reader_.Finish(steps);
+        CheckScript();
+        for (const ostrel::engine::ScriptStep& step : steps) {
+            ostrel::engine::RunScriptStep(calculator_, port_, step);
+        }
     }
 
   private:
-    void RunSteps() {
+    void CheckScript() const {
         if (!reader_.Error().empty()) {
             UsageError(reader_.Error());
         }
-        for (const ostrel::engine::ScriptStep& step : steps_) {
-            ostrel::engine::RunScriptStep(calculator_, port_, step);
-        }
-        steps_.clear();
     }
 
     Calculator& calculator_;
     const RecordingPort& port_;
     ostrel::engine::KeyScriptReader reader_;
-    std::vector<ostrel::engine::ScriptStep> steps_;
 };
 
 void FeedStandardInput(KeyFeeder& feeder) {

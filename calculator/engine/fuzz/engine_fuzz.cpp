@@ -108,8 +108,11 @@ void CheckInvariants(const Calculator& calculator, const RecordingPort& port) {
     if (!IsLineOfMode(calculator.InputLine(), calculator.Mode().State)) {
         Violation("input line does not have the form of its mode", calculator);
     }
+    // The slots are one array: read through a pointer rather than an accessor call per item,
+    // which the sanitizers and the coverage counters would make cost more than the checks.
+    const StackItem* const slots = &stack.Slot(0);
     for (int i = 1; i <= stack.Count(); ++i) {
-        const StackItem& item = stack.Slot(i);
+        const StackItem& item = slots[i];
         if (item.Kind != ItemKind::Decimal && item.Kind != ItemKind::Binary &&
             item.Kind != ItemKind::Hexadecimal) {
             Violation("stack item without a kind", calculator);
@@ -230,9 +233,11 @@ Setup FillingSetup(Setup setup) {
 }
 
 // Filling the stack by keys costs many times a run: it is done once for each filling, and
-// each run starts from a copy of the state it reached, with its own settings.
+// each run starts from a copy of the state it reached, with its own settings. Every filling
+// there is (separator, decimals, fill, engineering, digit) is kept, a few tens of megabytes in
+// all: a short run meets most of them, and building one again costs as much as several runs.
 const Engine& FullStackEngine(const Setup& setup) {
-    constexpr std::size_t kMostKeptStates = 512;
+    constexpr std::size_t kMostKeptStates = 4 * 16 * 2 * 2 * 9;
     static std::map<Setup, std::unique_ptr<Engine>> kept;
     const Setup filling = FillingSetup(setup);
     if (const auto found = kept.find(filling); found != kept.end()) {

@@ -1,5 +1,6 @@
 #include "engine/calc_stack.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -155,26 +156,37 @@ std::string CalcStack::StackViewText() const {
 }
 
 void CalcStack::WriteStackViewText(std::string& text) const {
-    text.clear();
-    text.reserve(5 * (kViewLineWidth + 2));
+    // Made in a fixed buffer and handed over in one piece: it is written after every key.
+    std::array<char, 5 * (kViewLineWidth + 2)> lines;
+    char* out = lines.data();
     for (int k = 4; k >= 0; --k) {
         const int p = count_ - k;
         if (p > 0) {
             const std::string& t = slots_[static_cast<std::size_t>(p)].Text;
             if (t.size() <= kViewLineWidth) {
-                text += t;
+                std::memcpy(out, t.data(), t.size());
+                out += t.size();
             } else {
-                text += '<';
-                text.append(t, t.size() - (kViewLineWidth - 1), kViewLineWidth - 1);
+                *out++ = '<';
+                std::memcpy(out, t.data() + t.size() - (kViewLineWidth - 1), kViewLineWidth - 1);
+                out += kViewLineWidth - 1;
             }
         } else {
-            text += ' ';
+            *out++ = ' ';
         }
-        text += "\r\n";
+        *out++ = '\r';
+        *out++ = '\n';
     }
+    text.assign(lines.data(), out);
 }
 
 std::string CalcStack::LargeStackRow(int i) const {
+    std::string row;
+    WriteLargeStackRow(i, row);
+    return row;
+}
+
+void CalcStack::WriteLargeStackRow(int i, std::string& row) const {
     const StackItem& item = slots_[static_cast<std::size_t>(i)];
     std::string_view t = item.Text;
     // A hexadecimal text loses its first character, so that "&&" shows as one "&".
@@ -184,7 +196,7 @@ std::string CalcStack::LargeStackRow(int i) const {
     // "nnnn :" then the text right-aligned in its column.
     constexpr std::size_t kNumberWidth = 6;
     const std::size_t pad = t.size() < kValueColumnWidth ? kValueColumnWidth - t.size() : 0;
-    std::string row(kNumberWidth + pad + t.size(), ' ');
+    row.assign(kNumberWidth + pad + t.size(), ' ');
     char* out = row.data();
     out[5] = ':';
     // The row number right-aligned in four characters (at most 300, so three digits).
@@ -192,7 +204,6 @@ std::string CalcStack::LargeStackRow(int i) const {
         out[place] = static_cast<char>('0' + n % 10);
     }
     std::memcpy(out + kNumberWidth + pad, t.data(), t.size());
-    return row;
 }
 
 void CalcStack::RefreshStackViews() {

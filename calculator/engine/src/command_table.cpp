@@ -1,5 +1,6 @@
 #include "engine/command_table.h"
 
+#include <cstdint>
 #include <string>
 
 namespace ostrel::engine {
@@ -49,12 +50,52 @@ const std::array<CommandRow, kCommandRowCount>& CommandRows() {
     return kRows;
 }
 
+namespace {
+
+// The four mnemonic characters of each slot packed into one number, the first character in the
+// lowest byte: a typed name is then compared with a whole slot at once.
+constexpr int kSlotCount = static_cast<int>(kMnemonicSlots.size() / 5);
+
+constexpr std::uint32_t Packed(std::string_view text) {
+    std::uint32_t packed = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+    }
+    return packed;
+}
+
+constexpr std::array<std::uint32_t, kSlotCount> kPackedSlots = [] {
+    std::array<std::uint32_t, kSlotCount> slots{};
+    for (int k = 0; k < kSlotCount; ++k) {
+        slots[static_cast<std::size_t>(k)] =
+            Packed(kMnemonicSlots.substr(static_cast<std::size_t>(5 * k + 1), 4));
+    }
+    return slots;
+}();
+
+}  // namespace
+
 int FindCommandRow(std::string_view name) {
     if (name.empty()) {
         return 0;
     }
-    // A typed name holds no space, so a match of the space in front of it is always the start
-    // of a slot.
+    if (name.find(' ') == std::string_view::npos) {
+        // A typed name holds no space, so it can only match from the start of a slot and within
+        // its four characters: the first slot whose mnemonic begins with the name.
+        if (name.size() > 4) {
+            return 0;
+        }
+        const std::uint32_t mask =
+            name.size() == 4 ? ~std::uint32_t{0} : (std::uint32_t{1} << (8 * name.size())) - 1;
+        const std::uint32_t packed = Packed(name);
+        for (int k = 0; k < kSlotCount; ++k) {
+            if ((kPackedSlots[static_cast<std::size_t>(k)] & mask) == packed) {
+                return k + 1;
+            }
+        }
+        return 0;
+    }
+    // Any other text is looked up as it always was: a space and the text, found anywhere.
     std::string key = " ";
     key += name;
     const std::size_t q = kMnemonicSlots.find(key);

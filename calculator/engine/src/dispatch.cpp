@@ -1,19 +1,38 @@
+#include <array>
+#include <string>
+
 #include "engine/calculator.h"
 #include "engine/functions.h"
 
 namespace ostrel::engine {
 
+namespace {
+
+// The descriptions as the texts the entry zone is given, made once: a function key would
+// otherwise build its description anew every time.
+const std::string& DescriptionText(int row) {
+    static const std::array<std::string, kCommandRowCount> kTexts = [] {
+        std::array<std::string, kCommandRowCount> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            texts[i] = std::string(CommandRows()[i].Description);
+        }
+        return texts;
+    }();
+    return kTexts[static_cast<std::size_t>(row - 1)];
+}
+
+}  // namespace
+
 void Calculator::LookupCommand() {
-    const std::string name = inputLine_;
-    const int row = FindCommandRow(name);
+    const int row = FindCommandRow(inputLine_);
     if (row == 0) {
-        ShowEntryMessage(name + " ...unknown function");
+        ShowEntryMessage(inputLine_ + " ...unknown function");
         return;
     }
     port_.SelectFunctionsRow(row);
     const CommandRow& command = CommandRows()[static_cast<std::size_t>(row - 1)];
-    if (static_cast<int>(name.size()) == command.MnemonicLength) {
-        ShowEntryMessage(std::string(command.Description));
+    if (inputLine_.size() == static_cast<std::size_t>(command.MnemonicLength)) {
+        ShowEntryMessage(DescriptionText(row));
         DispatchCommand(row);
     }
 }

@@ -80,16 +80,13 @@ void ComputeFirst(CalcStack& stack, KindRule rule, Compute compute) {
     }
     const Operand y = OperandAt(stack, stack.Count());
     const Operand x = OperandAt(stack, stack.Count() - 1);
+    // A failure leaves the stack unchanged; the undo saved for the dropped operand would copy
+    // the second operand over the top, so it is armed on the top while the result is computed
+    // and gives the same stack back. Saved before rather than caught and thrown again, which
+    // would double the cost of every failure.
+    stack.SaveUndo(stack.Count());
+    const double r = compute(x.Value, y.Value);
     stack.SaveUndo(stack.Count() - 1);
-    double r = 0.0;
-    try {
-        r = compute(x.Value, y.Value);
-    } catch (const CalcError&) {
-        // The stack is unchanged; the undo saved for the dropped operand would copy the second
-        // operand over the top, so it is armed on the top instead and gives the same stack back.
-        stack.SaveUndo(stack.Count());
-        throw;
-    }
     const ItemKind kind = KindOf(rule, y.Kind, x.Kind, r);
     stack.DropCount();
     stack.ReplaceTop(kind, r);

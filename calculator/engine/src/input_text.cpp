@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 #include "engine/calc_error.h"
@@ -133,9 +134,45 @@ bool IsBlank(char c) {
     return c == ' ';
 }
 
+// A line of up to 15 digits, which is what typing mostly makes, is a whole number below 2^53:
+// summed up digit by digit it is exact, the double the general reading gives. Returns false
+// for any other line.
+bool ReadWholeNumber(std::string_view text, double& value) {
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative || (!text.empty() && text[0] == '+')) {
+        i = 1;
+    }
+    const std::size_t digits = text.size() - i;
+    if (digits == 0 || digits > 15) {
+        return false;
+    }
+    std::uint64_t whole = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!IsDigit(c)) {
+            return false;
+        }
+        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    value = static_cast<double>(whole);
+    if (negative) {
+        value = -value;
+    }
+    return true;
+}
+
 }  // namespace
 
 double ReadInputNumber(std::string_view text) {
+    double whole = 0.0;
+    if (ReadWholeNumber(text, whole)) {
+        return whole;
+    }
+    return ReadNumberText(text);
+}
+
+double ReadNumberText(std::string_view text) {
     const NumberScan scan = ScanNumber(text, '.');
     double value = 0.0;
     if (ConvertScanned(text, scan, '.', value) == Range::TooLarge) {

@@ -237,8 +237,6 @@ std::string EngineeringText(std::string_view generalText, char separator) {
     return text;
 }
 
-namespace {
-
 // The general route: the general text, its engineering form, then the fraction rounded to
 // `decimals` digits through a double, as the texts have always been rounded.
 std::string FormatDecimalByText(double x, const DecimalFormat& format) {
@@ -287,8 +285,6 @@ std::string FormatDecimalByText(double x, const DecimalFormat& format) {
     }
     return out;
 }
-
-}  // namespace
 
 namespace {
 
@@ -375,6 +371,69 @@ bool FormatFromDigits(double x, const DecimalFormat& format, int decimals, std::
     return true;
 }
 
+// Whole numbers from 1 up to below 10^15, which typed numbers and their sums mostly are: their
+// digits are exact without any rounding, so the text is written straight from the integer.
+// The same text as FormatFromDigits; fails (returns false) for any other value, and where the
+// fraction of the engineering form is longer than wanted.
+bool FormatWholeNumber(double x, const DecimalFormat& format, int decimals, std::string& out) {
+    const double magnitude = std::fabs(x);
+    if (!(magnitude >= 1.0 && magnitude < 1e15)) {
+        return false;
+    }
+    const auto whole = static_cast<std::uint64_t>(magnitude);
+    if (static_cast<double>(whole) != magnitude) {
+        return false;
+    }
+    std::array<char, 16> digits;
+    const int n = static_cast<int>(
+        std::to_chars(digits.data(), digits.data() + digits.size(), whole).ptr - digits.data());
+    int significant = n;
+    while (significant > 1 && digits[static_cast<std::size_t>(significant - 1)] == '0') {
+        --significant;
+    }
+    // Plain: every digit is in the integer part. Engineering: 1 to 3 digits before the
+    // separator and the exponent the multiple of 3 at or below n - 1.
+    int integerDigits = n;
+    int exponent = 0;
+    if (format.Engineering) {
+        exponent = (n - 1) - (n - 1) % 3;
+        integerDigits = n - exponent;
+    }
+    const int fractionDigits = std::max(0, significant - integerDigits);
+    if (fractionDigits > decimals) {
+        return false;
+    }
+    const int zeros = format.Fill ? decimals - fractionDigits : 0;
+    std::array<char, 48> text;
+    char* p = text.data();
+    if (x < 0) {
+        *p++ = '-';
+    }
+    for (int i = 0; i < integerDigits; ++i) {
+        *p++ = digits[static_cast<std::size_t>(i)];
+    }
+    if (fractionDigits > 0 || zeros > 0) {
+        *p++ = format.Separator;
+        for (int i = integerDigits; i < significant; ++i) {
+            *p++ = digits[static_cast<std::size_t>(i)];
+        }
+        for (int i = 0; i < zeros; ++i) {
+            *p++ = '0';
+        }
+    }
+    if (exponent != 0) {
+        // 3, 6, 9 or 12, without padding.
+        *p++ = 'E';
+        *p++ = '+';
+        if (exponent >= 10) {
+            *p++ = static_cast<char>('0' + exponent / 10);
+        }
+        *p++ = static_cast<char>('0' + exponent % 10);
+    }
+    out.assign(text.data(), p);
+    return true;
+}
+
 }  // namespace
 
 // Formatting runs for every item stored. Most values need no rounding to the wanted decimals
@@ -387,8 +446,14 @@ std::string FormatDecimal(double x, const DecimalFormat& format) {
 
 void FormatDecimalInto(double x, const DecimalFormat& format, std::string& out) {
     const int decimals = std::clamp(format.Decimals, 0, 15);
-    if (x != 0.0 && std::isfinite(x) && IsPlainSeparator(format.Separator) &&
-        FormatFromDigits(x, format, decimals, out)) {
+    if (!IsPlainSeparator(format.Separator)) {
+        out = FormatDecimalByText(x, format);
+        return;
+    }
+    if (FormatWholeNumber(x, format, decimals, out)) {
+        return;
+    }
+    if (x != 0.0 && std::isfinite(x) && FormatFromDigits(x, format, decimals, out)) {
         return;
     }
     out = FormatDecimalByText(x, format);

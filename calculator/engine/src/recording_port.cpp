@@ -35,8 +35,14 @@ void RecordingPort::LargeStackChanged(const CalcStack& stack) {
 }
 
 std::string RecordingPort::LargeStackRow(std::size_t index) const {
+    std::string row;
+    WriteLargeStackRow(index, row);
+    return row;
+}
+
+void RecordingPort::WriteLargeStackRow(std::size_t index, std::string& row) const {
     // Row 0 is the bottom item, at stack position 1.
-    return stack_->LargeStackRow(static_cast<int>(index) + 1);
+    stack_->WriteLargeStackRow(static_cast<int>(index) + 1, row);
 }
 
 std::vector<std::string> RecordingPort::LargeStackRows() const {

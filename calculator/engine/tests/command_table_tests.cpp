@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "engine/command_table.h"
 #include "engine_fixture.h"
@@ -35,6 +36,40 @@ TEST(CommandTable, PartialNamesSelectTheirRow) {
                  {";;a", 31}, {"z", 0}, {"rx", 0}, {"o", 0},  {";;u", 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(FindCommandRow(c.name), c.row) << c.name;
+    }
+}
+
+// Names are compared with whole slots at once; every name must find the row that a search of
+// a space and the name in the slot string finds.
+TEST(CommandTable, PackedLookupFindsTheRowOfTheSlotSearch) {
+    const auto searched = [](const std::string& name) {
+        const std::size_t q = kMnemonicSlots.find(" " + name);
+        return q == std::string_view::npos ? 0 : static_cast<int>(q / 5) + 1;
+    };
+    std::vector<std::string> names = {"+    -", "    ", "+ ", " ", "t    f", ";;at ", ";;atx"};
+    const std::string wide = "%;+-*/abcdefghijklmnopqrstuvwxyz ";
+    for (const char a : wide) {
+        names.emplace_back(1, a);
+        for (const char b : wide) {
+            names.push_back(std::string{a, b});
+            for (const char c : wide) {
+                names.push_back(std::string{a, b, c});
+            }
+        }
+    }
+    const std::string narrow = ";acdhnopstx +";
+    for (const char a : narrow) {
+        for (const char b : narrow) {
+            for (const char c : narrow) {
+                for (const char d : narrow) {
+                    names.push_back(std::string{a, b, c, d});
+                    names.push_back(std::string{a, b, c, d, 'x'});
+                }
+            }
+        }
+    }
+    for (const std::string& name : names) {
+        ASSERT_EQ(FindCommandRow(name), searched(name)) << '"' << name << '"';
     }
 }
 

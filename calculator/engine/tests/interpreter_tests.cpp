@@ -1,4 +1,8 @@
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/input_text.h"
 #include "engine_fixture.h"
@@ -323,6 +327,48 @@ TEST(ReadInputNumber, LongestLeadingNumber) {
     }
     EXPECT_THROW(ReadInputNumber("1e400"), CalcError);
     EXPECT_THROW(ReadInputNumber(std::string(310, '9')), CalcError);
+}
+
+// Lines of up to 15 digits are read by a shortcut; it must give the general reading's double,
+// the sign of a negative zero included.
+TEST(ReadInputNumber, WholeNumbersReadAsTheGeneralReading) {
+    std::vector<std::string> texts = {"0",
+                                      "7",
+                                      "-0",
+                                      "+0",
+                                      "-",
+                                      "+",
+                                      "",
+                                      "000123",
+                                      "+12",
+                                      "-12",
+                                      "1.5",
+                                      "12a",
+                                      "12e3",
+                                      "999999999999999",
+                                      "-999999999999999",
+                                      "9999999999999999",
+                                      "123456789012345",
+                                      "9007199254740993",
+                                      "1234567890123456789",
+                                      "0000000000000001",
+                                      "--1",
+                                      "-+1"};
+    std::mt19937 random(17);
+    for (int i = 0; i < 300; ++i) {
+        std::string text = i % 3 == 0 ? "-" : "";
+        const auto length = 1 + random() % 17;
+        for (std::uint32_t k = 0; k < length; ++k) {
+            text += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const double shortcut = ReadInputNumber(text);
+        const double general = ReadNumberText(text);
+        EXPECT_EQ(shortcut, general) << text;
+        EXPECT_EQ(std::signbit(shortcut), std::signbit(general)) << text;
+    }
 }
 
 }  // namespace

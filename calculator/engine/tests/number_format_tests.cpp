@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "engine/calc_error.h"
 #include "engine/number_format.h"
@@ -130,6 +135,51 @@ TEST(FormatDecimal, LocaleSeparatorEverywhere) {
 TEST(FormatDecimal, DecimalsOutsideTheRangeAreClamped) {
     EXPECT_EQ(FormatDecimal(1.0 / 3, {-4, false, false, '.'}), "0");
     EXPECT_EQ(FormatDecimal(1.0 / 3, {99, false, false, '.'}), "0.333333333333333");
+}
+
+// FormatDecimal writes most values straight from their digits; every text must be the one the
+// general route (general text, engineering form, rounding through a double) makes.
+TEST(FormatDecimal, ShortcutsGiveTheTextsOfTheGeneralRoute) {
+    std::vector<double> values = {
+        0.0, -0.0, 1, 7, 10, 100, 250, 999, 1000, 1001, 123456, 1000000, 31415926, 500000500000,
+        99999999999999, 100000000000000, 100000000000001, 123456789012345, 999999999999999, 1e15,
+        1e15 + 2, 9007199254740993.0, 1e21, 1e100, DBL_MAX,
+        // Fractions, ties, carries into a new digit, the limits of the plain form.
+        0.5, 1.0 / 3, 2.0 / 3, 0.125, 0.375, 2.5, 3.5, 999.996, 999.5, 99999.5, 9.999e20,
+        999999999999999.5, 0.1 + 0.2, 1234.5678, 12345.678, 0.0001, 0.00001, 0.000015, 0.000999999,
+        1.5e-5, 1e-300, 5e-324, DBL_MIN, 123.456, 9.9999999999999995, 0.99999999999999989,
+        1e14 + 0.5};
+    std::mt19937_64 random(20261216);
+    for (int i = 0; i < 120; ++i) {
+        // Whole numbers of every length, and numbers of every magnitude with some digits.
+        const auto digits = static_cast<int>(random() % 16);
+        values.push_back(
+            static_cast<double>(random() % static_cast<std::uint64_t>(std::pow(10.0, digits) + 1)));
+        const double mantissa = static_cast<double>(random() % 1000000007) / 1000000007.0;
+        values.push_back(mantissa * std::pow(10.0, static_cast<int>(random() % 44) - 22));
+    }
+    const std::size_t count = values.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        values.push_back(-values[i]);
+    }
+    for (const double value : values) {
+        for (int decimals = -1; decimals <= 16; ++decimals) {
+            for (const bool fill : {false, true}) {
+                for (const bool engineering : {false, true}) {
+                    for (const char separator : {'.', ','}) {
+                        const DecimalFormat format{decimals, fill, engineering, separator};
+                        std::string reused = "text left from another item";
+                        FormatDecimalInto(value, format, reused);
+                        const std::string general = FormatDecimalByText(value, format);
+                        ASSERT_EQ(FormatDecimal(value, format), general)
+                            << value << " decimals " << decimals << " fill " << fill
+                            << " engineering " << engineering << " separator " << separator;
+                        ASSERT_EQ(reused, general) << value;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(FormatBinaryAndHex, ThirtyTwoBitPatterns) {

@@ -60,6 +60,8 @@ class CalcStack {
     // the place counted from the top, then the text right-aligned, 40 characters in all for
     // the usual texts.
     std::string LargeStackRow(int i) const;
+    // The same row written into `row`, whose storage is kept when it is large enough.
+    void WriteLargeStackRow(int i, std::string& row) const;
 
     DecimalFormat CurrentDecimalFormat() const;
 

@@ -8,6 +8,9 @@ namespace ostrel::engine {
 // The longest leading part of a text that forms a number, "." as the only separator, whatever
 // the locale. 0 when there is no digit. Raises Overflow beyond the range of a double.
 double ReadInputNumber(std::string_view text);
+// The same reading without the shortcut ReadInputNumber takes for lines of up to 15 digits;
+// it gives the same double for every text.
+double ReadNumberText(std::string_view text);
 
 // Checks of a pasted text (with what is already typed in front of it).
 bool IsDecimalText(std::string_view text);

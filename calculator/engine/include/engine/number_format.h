@@ -33,6 +33,9 @@ std::string ExponentText(int exponent);
 std::string FormatDecimal(double x, const DecimalFormat& format);
 // FormatDecimal written into `out`, whose storage is kept when it is large enough.
 void FormatDecimalInto(double x, const DecimalFormat& format, std::string& out);
+// The same text made the long way, through the general text and its parts, without the
+// shortcuts FormatDecimal takes for most values; the tests hold the shortcuts to it.
+std::string FormatDecimalByText(double x, const DecimalFormat& format);
 // "'" and the unsigned 32-bit pattern without leading zeros.
 std::string FormatBinary(double x);
 // "&&" and the unsigned 32-bit pattern in upper-case hexadecimal digits.

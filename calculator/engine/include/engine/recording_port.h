@@ -36,6 +36,8 @@ class RecordingPort : public WindowPort {
     std::size_t LargeStackRowCount() const { return rowCount_; }
     // One row; index below LargeStackRowCount().
     std::string LargeStackRow(std::size_t index) const;
+    // The same row written into `row`, whose storage is kept when it is large enough.
+    void WriteLargeStackRow(std::size_t index, std::string& row) const;
 
     // Takes over what `saved` recorded for the engine whose state `calculator` has just taken
     // over (Calculator::CopyStateFrom): the shown line and the rows then follow `calculator`.

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "key_script.h"
+
+namespace ostrel::engine {
+namespace {
+
+bool SameSteps(const std::vector<ScriptStep>& a, const std::vector<ScriptStep>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].type != b[i].type || a[i].keyCode != b[i].keyCode ||
+            a[i].shiftState != b[i].shiftState || a[i].ch != b[i].ch ||
+            a[i].number != b[i].number) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ReadEach reads plain bytes by a shortcut and hands the steps over as they come; cut in two
+// blocks anywhere, every script must give the steps and the error of the whole script read at
+// once.
+TEST(KeyScriptReader, ReadEachGivesTheStepsOfTheWholeScript) {
+    const std::string_view scripts[] = {
+        "12+3\n4<Enter>\r\n5\r\r6<lt><Row 5><Move 300>",
+        "a\x01\x7f<F1><Ctrl-V><Shift-Ctrl-C><Tick>\t ;;as",
+        "\xc3\xa9x\xe2\x82\xac\xc3x\xf0\x9f\x98\x80\x80<BS>",
+        "7<Bogus>8",
+        "9<Ent",
+        "<Row 40>",
+        "\xe2\x82",
+    };
+    for (const std::string_view script : scripts) {
+        const ScriptParse whole = ParseKeyScript(script);
+        for (std::size_t cut = 0; cut <= script.size(); ++cut) {
+            KeyScriptReader reader;
+            std::vector<ScriptStep> steps;
+            const auto run = [&steps](const ScriptStep& step) { steps.push_back(step); };
+            reader.ReadEach(script.substr(0, cut), run);
+            reader.ReadEach(script.substr(cut), run);
+            reader.Finish(steps);
+            EXPECT_EQ(reader.Error(), whole.error) << script << " cut at " << cut;
+            if (whole.error.empty()) {
+                EXPECT_TRUE(SameSteps(steps, whole.steps)) << script << " cut at " << cut;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ostrel::engine
