@@ -7,13 +7,15 @@ namespace ostrel::desktop {
 std::vector<LineChange> DiffLines(const QStringList& before, const QStringList& after) {
     const auto n = static_cast<std::size_t>(before.size());
     const auto m = static_cast<std::size_t>(after.size());
-    // common[i][j]: length of the longest common subsequence of before[i..] and after[j..].
-    std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
+    // common(i, j): length of the longest common subsequence of before[i..] and after[j..],
+    // in one block: this runs after every key.
+    std::vector<int> table((n + 1) * (m + 1), 0);
+    auto common = [&](std::size_t i, std::size_t j) -> int& { return table[i * (m + 1) + j]; };
     for (std::size_t i = n; i-- > 0;) {
         for (std::size_t j = m; j-- > 0;) {
-            common[i][j] = before[static_cast<qsizetype>(i)] == after[static_cast<qsizetype>(j)]
-                               ? common[i + 1][j + 1] + 1
-                               : std::max(common[i + 1][j], common[i][j + 1]);
+            common(i, j) = before[static_cast<qsizetype>(i)] == after[static_cast<qsizetype>(j)]
+                               ? common(i + 1, j + 1) + 1
+                               : std::max(common(i + 1, j), common(i, j + 1));
         }
     }
     std::vector<LineChange> changes;
@@ -39,7 +41,7 @@ std::vector<LineChange> DiffLines(const QStringList& before, const QStringList& 
             close();
             ++i;
             ++j;
-        } else if (i < n && (j == m || common[i + 1][j] >= common[i][j + 1])) {
+        } else if (i < n && (j == m || common(i + 1, j) >= common(i, j + 1))) {
             // On a tie the old line goes first, so that new lines are found as late as they
             // can be: a swapped stack reports its new top item, not the one that moved down.
             start(i, j);

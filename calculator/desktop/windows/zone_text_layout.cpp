@@ -187,13 +187,16 @@ QRect ZoneTextLayout::LineBand(const Placement& placement, int line, const QRect
     if (drawnWhole_ || line >= placement.DrawnLines) {
         return rect;
     }
-    const QTextLine laidOut = lines_[static_cast<std::size_t>(line)].Layout->lineAt(0);
-    const qreal lineHeight = laidOut.ascent() + laidOut.descent();
     const auto index = static_cast<std::size_t>(line);
-    const qreal top = rect.y() + placement.LineOrigins[index].y() + placement.LineTops[index];
-    // A quarter of a line above and below holds accents and descenders drawn past the line's
-    // box.
-    const QRectF band(rect.x(), top - lineHeight / 4, rect.width(), lineHeight * 1.5);
+    const QTextLine laidOut = lines_[index].Layout->lineAt(0);
+    const qreal lineHeight = laidOut.ascent() + laidOut.descent();
+    const QPointF origin = rect.topLeft() + placement.LineOrigins[index];
+    const qreal width = qMax(laidOut.horizontalAdvance(), laidOut.naturalTextWidth());
+    // A quarter of a line around the line's box holds accents, descenders and overhanging
+    // glyphs drawn past it.
+    const qreal margin = lineHeight / 4;
+    const QRectF band(origin.x() - margin, origin.y() + placement.LineTops[index] - margin,
+                      width + 2 * margin, lineHeight + 2 * margin);
     return band.toAlignedRect().intersected(rect);
 }
 

@@ -43,8 +43,8 @@ class ZoneTextLayout {
     // whose band misses the exposed part of the rectangle are left out.
     void Draw(QPainter& painter, const QRect& rect, Qt::Alignment alignment,
               const QRect& exposed) const;
-    // The band of the rectangle that the drawn line covers, with room for glyphs reaching above
-    // or below their line.
+    // The part of the rectangle that the drawn line covers, with room for glyphs reaching out
+    // of their line's box.
     QRect LineBand(const Placement& placement, int line, const QRect& rect) const;
 
   private:
