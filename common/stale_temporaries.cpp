@@ -5,25 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <ctime>
-#include <string_view>
+
+#include "common/replace_file.h"
 
 namespace ostrel {
-namespace {
-
-bool IsTemporaryName(std::string_view name, const std::string& fileName) {
-    const std::string prefix = "." + fileName + ".";
-    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) {
-        return false;
-    }
-    const std::string_view suffix = name.substr(prefix.size());
-    return std::all_of(suffix.begin(), suffix.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
-}  // namespace
 
 int RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& fileName,
                            std::chrono::seconds minimumAge) {
@@ -39,7 +25,7 @@ int RemoveStaleTemporaries(const std::filesystem::path& folder, const std::strin
     const std::time_t latest = std::time(nullptr) - minimumAge.count();
     int removed = 0;
     while (const dirent* entry = ::readdir(listing)) {
-        if (!IsTemporaryName(entry->d_name, fileName)) {
+        if (!IsTemporaryNameFor(entry->d_name, fileName)) {
             continue;
         }
         // Looked at and removed through the folder's descriptor: a folder swapped meanwhile

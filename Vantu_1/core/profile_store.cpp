@@ -82,6 +82,11 @@ bool ProfileStore::Save(const std::string& nickname) {
         }
         const ostrel::SaveOutcome outcome =
             ostrel::SaveOwnTextFile(path, lines, path == foreignFile_);
+        if (outcome.LinkRefused) {
+            Tell("Le lien " + path.string() +
+                 " n'a pas été suivi : lui, le fichier où il mène ou leurs dossiers ne sont pas "
+                 "tous à toi.");
+        }
         if (!outcome.KeptAs.empty()) {
             foreignFile_.clear();
             Tell("Ton ancien profil était illisible : il est gardé sous le nom " +

@@ -200,18 +200,21 @@ TEST_F(ProfileStoreTest, TheNewerOfTheTwoProfilesIsRead) {
 
 TEST_F(ProfileStoreTest, TemporariesLeftByAKilledSaveGoAtTheNextStart) {
     Write("Pseudo=Zoe_9\r\n");
-    const fs::path stale = dir / ".tovabasics.ini.k1LLed";
-    const fs::path recent = dir / ".tovabasics.ini.w0rkin";
-    const fs::path other = dir / ".ostrel.ini.k1LLed";
-    for (const fs::path& file : {stale, recent, other}) {
+    const fs::path stale = dir / ".tovabasics.ini.saving-k1LLed";
+    const fs::path recent = dir / ".tovabasics.ini.saving-w0rkin";
+    const fs::path other = dir / ".ostrel.ini.saving-k1LLed";
+    const fs::path players = dir / ".tovabasics.ini.backup";  // the player's own copy
+    for (const fs::path& file : {stale, recent, other, players}) {
         std::ofstream(file) << "Pseudo=";
     }
     Age(stale);
     Age(other);
+    Age(players);
     EXPECT_EQ(ProfileStore(dir, userFolder()).Read(), "Zoe_9");
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(recent));  // another game may be saving right now
     EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(players));
 }
 
 // As an unprivileged user, for whom a read-only folder is one.

@@ -131,7 +131,9 @@ TEST_F(OwnFileTest, ALinkToSomeoneElsesFileOrFolderIsReplacedNotFollowed) {
         const fs::path link = folder_ / "own.ini";
         fs::remove(link);
         fs::create_symlink(target, link);
-        ASSERT_TRUE(SaveOwnTextFile(link, {"A=1"}, false).Saved);
+        const SaveOutcome outcome = SaveOwnTextFile(link, {"A=1"}, false);
+        ASSERT_TRUE(outcome.Saved);
+        EXPECT_TRUE(outcome.LinkRefused);
         EXPECT_FALSE(fs::is_symlink(link));
         EXPECT_EQ(ReadRaw(link), "A=1\r\n");
     }
@@ -160,23 +162,27 @@ TEST_F(OwnFileTest, StaleTemporariesOfTheProgramAloneAreRemoved) {
         const timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
         ASSERT_EQ(::lutimes(path.c_str(), old), 0);
     };
-    const fs::path stale = folder_ / ".own.ini.aB3xYz";
-    const fs::path fresh = folder_ / ".own.ini.Qw12er";
-    const fs::path otherName = folder_ / ".other.ini.aB3xYz";
-    const fs::path shortName = folder_ / ".own.ini.aB3xY";
-    const fs::path staleFolder = folder_ / ".own.ini.F0lder";
-    const fs::path staleLink = folder_ / ".own.ini.L1nk00";
-    for (const fs::path& path : {stale, fresh, otherName, shortName}) {
+    const fs::path stale = folder_ / ".own.ini.saving-aB3xYz";
+    const fs::path fresh = folder_ / ".own.ini.saving-Qw12er";
+    const fs::path otherName = folder_ / ".other.ini.saving-aB3xYz";
+    const fs::path shortName = folder_ / ".own.ini.saving-aB3xY";
+    // The user's own files that merely look like a temporary of an older kind.
+    const fs::path backup = folder_ / ".own.ini.backup";
+    const fs::path dotted = folder_ / ".own.ini.saving.aB3xYz";
+    const fs::path staleFolder = folder_ / ".own.ini.saving-F0lder";
+    const fs::path staleLink = folder_ / ".own.ini.saving-L1nk00";
+    for (const fs::path& path : {stale, fresh, otherName, shortName, backup, dotted}) {
         WriteRaw(path, "x");
     }
     fs::create_directory(staleFolder);
     fs::create_symlink(otherName, staleLink);
-    for (const fs::path& path : {stale, otherName, shortName, staleFolder, staleLink}) {
+    for (const fs::path& path :
+         {stale, otherName, shortName, backup, dotted, staleFolder, staleLink}) {
         touchOld(path);
     }
     EXPECT_EQ(RemoveStaleTemporaries(folder_, "own.ini", std::chrono::seconds(60)), 1);
     EXPECT_FALSE(fs::exists(stale));
-    for (const fs::path& path : {fresh, otherName, shortName, staleFolder}) {
+    for (const fs::path& path : {fresh, otherName, shortName, backup, dotted, staleFolder}) {
         EXPECT_TRUE(fs::exists(path)) << path;
     }
     EXPECT_TRUE(fs::is_symlink(staleLink));

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QStringList>
 #include <cstdio>
 
 #include "app/ostrel_application.h"
@@ -14,9 +15,24 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Claimed before the slow start, so that starts at the same moment leave one calculator.
-    SingleInstance instance(SingleInstance::DefaultSocketPath());
-    switch (instance.ClaimOrShowRunning()) {
+    QStringList notes;
+    const QString socketPath = SingleInstance::DefaultSocketPath(&notes);
+    for (const QString& note : notes) {
+        std::fprintf(stderr, "Ostrel: %s\n", note.toLocal8Bit().constData());
+    }
+    SingleInstance instance(socketPath);
+    const SingleInstance::Claim claim =
+        socketPath.isEmpty() ? SingleInstance::Claim::Untrusted : instance.ClaimOrShowRunning();
+    switch (claim) {
         case SingleInstance::Claim::Claimed:
+            break;
+        case SingleInstance::Claim::Untrusted:
+            std::fprintf(stderr,
+                         socketPath.isEmpty()
+                             ? "Ostrel: runs without looking for a calculator already running\n"
+                             : "Ostrel: %s.lock is not this user's own file; runs without looking "
+                               "for a calculator already running\n",
+                         socketPath.toLocal8Bit().constData());
             break;
         case SingleInstance::Claim::Shown:
             return 0;

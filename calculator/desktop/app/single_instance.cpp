@@ -4,24 +4,33 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
+#include <QStringList>
+#include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <thread>
 
+#include "common/runtime_folder.h"
+
 namespace ostrel::desktop {
 namespace {
 
 constexpr char kShowRequest[] = "show\n";
+constexpr std::size_t kShowRequestSize = sizeof kShowRequest - 1;
 // How often a start that lost the claim looks again for the calculator that won it.
 constexpr std::chrono::milliseconds kRetryInterval(20);
+// A start sends its request right after connecting; one that has sent nothing by then is
+// dropped. Until then it waits on the event loop, never holding the window thread.
+constexpr std::chrono::milliseconds kClientPatience(2000);
+// Starts waiting at once beyond this are dropped oldest first: a flood of silent connections
+// costs a bounded number of descriptors.
+constexpr std::size_t kMostWaitingClients = 32;
 
 // Plain local sockets keep the network library, and its start-up cost, out of the program.
 bool SocketAddress(const QString& path, sockaddr_un& address) {
@@ -35,6 +44,15 @@ bool SocketAddress(const QString& path, sockaddr_un& address) {
     return true;
 }
 
+// True when the other end of a connected local socket runs as this process's user.
+bool PeerIsSameUser(int socket) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           size == sizeof peer && peer.uid == ::geteuid();
+}
+
+// A connection to the calculator listening at path, when it runs as this user.
 int ConnectTo(const QString& path) {
     sockaddr_un address;
     if (!SocketAddress(path, address)) {
@@ -44,7 +62,8 @@ int ConnectTo(const QString& path) {
     if (socket < 0) {
         return -1;
     }
-    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        !PeerIsSameUser(socket)) {
         ::close(socket);
         return -1;
     }
@@ -57,6 +76,10 @@ SingleInstance::SingleInstance(QString socketPath, QObject* parent)
     : QObject(parent), socketPath_(std::move(socketPath)) {}
 
 SingleInstance::~SingleInstance() {
+    for (const Client& client : clients_) {
+        delete client.Notifier;
+        ::close(client.Fd);
+    }
     if (listener_ >= 0) {
         ::close(listener_);
         ::unlink(QFile::encodeName(socketPath_).constData());
@@ -67,16 +90,30 @@ SingleInstance::~SingleInstance() {
     }
 }
 
-QString SingleInstance::DefaultSocketPath() {
-    // The runtime folder is private to the user (mode 0700); Qt makes one when the session
-    // has none.
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
-        .filePath(QStringLiteral("ostrel-calculator"));
+QString SingleInstance::DefaultSocketPath(QStringList* notes) {
+    const RuntimeFolder folder = FindRuntimeFolder("ostrel-runtime");
+    for (const std::string& note : folder.Notes) {
+        notes->append(QFile::decodeName(QByteArray::fromStdString(note)));
+    }
+    if (folder.Path.empty()) {
+        return {};
+    }
+    const QString path =
+        QFile::decodeName(QByteArray::fromStdString((folder.Path / "ostrel-calculator").string()));
+    sockaddr_un address;
+    if (!SocketAddress(path, address)) {
+        notes->append(QStringLiteral("%1 is too long for a local socket (%2 bytes at most)")
+                          .arg(path)
+                          .arg(sizeof address.sun_path - 1));
+        return {};
+    }
+    return path;
 }
 
 SingleInstance::Claim SingleInstance::ClaimOrShowRunning(std::chrono::milliseconds patience) {
     const QByteArray lockPath = QFile::encodeName(socketPath_ + QStringLiteral(".lock"));
-    lock_ = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    lock_ =
+        ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (lock_ < 0) {
         // Without a lock there is nothing to agree on: the socket alone decides, as far as it can.
         if (AskRunningToShow()) {
@@ -84,6 +121,13 @@ SingleInstance::Claim SingleInstance::ClaimOrShowRunning(std::chrono::millisecon
         }
         Listen();
         return Claim::Claimed;
+    }
+    // A lock that someone else made could be held by them for ever, or be a pipe or a device.
+    struct stat info {};
+    if (::fstat(lock_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        ::close(lock_);
+        lock_ = -1;
+        return Claim::Untrusted;
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
@@ -119,8 +163,8 @@ bool SingleInstance::AskRunningToShow() {
     if (socket < 0) {
         return false;
     }
-    const bool sent = ::write(socket, kShowRequest, sizeof kShowRequest - 1) ==
-                      static_cast<ssize_t>(sizeof kShowRequest - 1);
+    const bool sent = ::send(socket, kShowRequest, kShowRequestSize, MSG_NOSIGNAL) ==
+                      static_cast<ssize_t>(kShowRequestSize);
     ::close(socket);
     return sent;
 }
@@ -148,25 +192,91 @@ bool SingleInstance::Listen() {
     }
     notifier_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { AcceptRequests(); });
+    sweep_ = new QTimer(this);
+    sweep_->setInterval(kClientPatience / 2);
+    connect(sweep_, &QTimer::timeout, this, &SingleInstance::DropSlowClients);
     return true;
 }
 
 void SingleInstance::AcceptRequests() {
     for (;;) {
-        const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (client < 0) {
             return;
         }
-        // The request is a few bytes sent at once; a peer that sends nothing within a moment
-        // is simply dropped.
-        timeval wait{0, 200000};
-        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        char buffer[16] = {};
-        const ssize_t got = ::read(client, buffer, sizeof buffer - 1);
-        ::close(client);
-        if (got > 0 && std::strncmp(buffer, kShowRequest, sizeof kShowRequest - 1) == 0) {
-            emit showRequested();
+        // Another user's program may reach the socket where the folder lets it: it is not heard.
+        if (!PeerIsSameUser(client)) {
+            ::close(client);
+            continue;
         }
+        if (clients_.size() >= kMostWaitingClients) {
+            DropClient(clients_.front().Fd);
+        }
+        Client waiting;
+        waiting.Fd = client;
+        waiting.Since = std::chrono::steady_clock::now();
+        waiting.Notifier = new QSocketNotifier(client, QSocketNotifier::Read, this);
+        connect(waiting.Notifier, &QSocketNotifier::activated, this,
+                [this, client] { ReadClient(client); });
+        clients_.push_back(std::move(waiting));
+        if (!sweep_->isActive()) {
+            sweep_->start();  // never restarted: a stream of connections must not put it off
+        }
+        // The request usually came with the connection: read it now, without waiting.
+        ReadClient(client);
+    }
+}
+
+void SingleInstance::ReadClient(int fd) {
+    const auto found = std::find_if(clients_.begin(), clients_.end(),
+                                    [fd](const Client& client) { return client.Fd == fd; });
+    if (found == clients_.end()) {
+        return;
+    }
+    char buffer[16];
+    const ssize_t got =
+        ::recv(fd, buffer, std::min(sizeof buffer, kShowRequestSize - found->Received.size()), 0);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        return;  // nothing yet: the event loop calls again when there is
+    }
+    if (got > 0) {
+        found->Received.append(buffer, static_cast<std::size_t>(got));
+        if (found->Received.size() < kShowRequestSize) {
+            return;
+        }
+    }
+    const bool asked = found->Received == std::string_view(kShowRequest, kShowRequestSize);
+    DropClient(fd);
+    if (asked) {
+        emit showRequested();
+    }
+}
+
+void SingleInstance::DropClient(int fd) {
+    const auto found = std::find_if(clients_.begin(), clients_.end(),
+                                    [fd](const Client& client) { return client.Fd == fd; });
+    if (found == clients_.end()) {
+        return;
+    }
+    found->Notifier->setEnabled(false);
+    found->Notifier->deleteLater();
+    ::close(found->Fd);
+    clients_.erase(found);
+    if (clients_.empty() && sweep_ != nullptr) {
+        sweep_->stop();
+    }
+}
+
+void SingleInstance::DropSlowClients() {
+    const auto latest = std::chrono::steady_clock::now() - kClientPatience;
+    std::vector<int> slow;
+    for (const Client& client : clients_) {
+        if (client.Since <= latest) {
+            slow.push_back(client.Fd);
+        }
+    }
+    for (const int fd : slow) {
+        DropClient(fd);
     }
 }
 

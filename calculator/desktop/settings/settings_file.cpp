@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <chrono>
+#include <filesystem>
 #include <system_error>
 
 #include "common/own_text_file.h"
@@ -24,8 +25,9 @@ SettingsFile::SettingsFile(const QString& programFolder, const QString& userFold
 
 void SettingsFile::RemoveStaleTemporaries() const {
     // Only one calculator runs for a user, so any temporary name of the user's own is stale.
+    // Only beside the settings files themselves: a linked file's folder is the user's own
+    // business, and a name there merely looking like a temporary may be the user's.
     QStringList files{location_.ReadPath, location_.WritePath, location_.UserPath};
-    files.append(FromPath(OwnFileWriteTarget(ToPath(location_.WritePath))));
     files.removeDuplicates();
     for (const QString& file : files) {
         const QFileInfo info(file);
@@ -54,9 +56,23 @@ bool SettingsFile::Save(const std::vector<std::string>& lines) {
     QStringList reasons;
     for (const QString& path : paths) {
         if (path == location_.UserPath) {
-            QDir().mkpath(QFileInfo(path).absolutePath());
+            // A folder that cannot be made is the first thing that went wrong: the save that
+            // follows could only add "No such file or directory".
+            std::error_code made;
+            std::filesystem::create_directories(ToPath(QFileInfo(path).absolutePath()), made);
+            if (made) {
+                reasons.append(Reason(made.value()));
+                continue;
+            }
         }
         const SaveOutcome outcome = SaveOwnTextFile(ToPath(path), lines, path == foreignFile_);
+        if (outcome.LinkRefused) {
+            notices_.append(QStringLiteral("   %1 is a link that was not followed: it, the file it "
+                                           "leads to or their folders   \n"
+                                           "   are not all yours. The link was replaced by the "
+                                           "settings file where that was allowed.   ")
+                                .arg(QDir::toNativeSeparators(path)));
+        }
         if (!outcome.KeptAs.empty()) {
             foreignFile_.clear();
             notices_.append(

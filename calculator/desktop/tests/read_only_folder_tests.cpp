@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
+#include <QUrl>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,19 @@ namespace {
 QByteArray Contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A calculator without a tray whose quitting is counted in `ends` instead of ending the tests.
+OstrelProgram::Options QuietOptions(const QString& programFolder, const QString& userFolder,
+                                    int& ends) {
+    OstrelProgram::Options options;
+    options.ProgramFolder = programFolder;
+    options.UserSettingsFolder = userFolder;
+    options.UseTray = false;
+    options.ConfirmQuit = [] { return true; };
+    options.EndProgram = [&ends] { ++ends; };
+    options.OpenUrl = [](const QUrl&) {};
+    return options;
 }
 
 // A program folder that really refuses writes: a read-only mount made by
@@ -40,13 +55,7 @@ TEST(ReadOnlyProgramFolderTest, SettingsAreReadBesideTheProgramAndWrittenInTheUs
     EXPECT_EQ(location.WritePath, userFile);
 
     int ends = 0;
-    OstrelProgram::Options options;
-    options.ProgramFolder = programFolder;
-    options.UserSettingsFolder = userFolder;
-    options.UseTray = false;
-    options.ConfirmQuit = [] { return true; };
-    options.EndProgram = [&ends] { ++ends; };
-    options.OpenUrl = [](const QUrl&) {};
+    const OstrelProgram::Options options = QuietOptions(programFolder, userFolder, ends);
     {
         OstrelProgram program(options);
         program.Start();
@@ -69,6 +78,33 @@ TEST(ReadOnlyProgramFolderTest, SettingsAreReadBesideTheProgramAndWrittenInTheUs
     OstrelProgram next(options);
     next.Start();
     EXPECT_EQ(next.Port().Calculator().Settings().Decimals, 4);
+}
+
+// Both the program folder and the configuration folder refuse writes: the message tells why the
+// first place failed, not that the folder the second place needed is missing.
+TEST(ReadOnlyProgramFolderTest, ASaveNowhereTellsTheFirstFailure) {
+    const QString programFolder = qEnvironmentVariable("OSTREL_READ_ONLY_PROGRAM_FOLDER");
+    const QString configFolder = qEnvironmentVariable("OSTREL_READ_ONLY_CONFIG_FOLDER");
+    if (programFolder.isEmpty() || configFolder.isEmpty()) {
+        GTEST_SKIP() << "needs the read-only folders of sandbox/run_with_read_only_folder.sh";
+    }
+    const QString userFolder = QDir(configFolder).filePath(QStringLiteral("Ostrel"));
+    ASSERT_FALSE(QDir().mkpath(userFolder)) << "the configuration folder can be written";
+    QStringList notices;
+    int ends = 0;
+    OstrelProgram::Options options = QuietOptions(programFolder, userFolder, ends);
+    options.TellSettingsNotice = [&notices](const QString& text) { notices.append(text); };
+    OstrelProgram program(options);
+    program.Start();
+    program.QuitProgram();
+    ASSERT_EQ(ends, 1);
+    ASSERT_EQ(notices.size(), 1);
+    const QString userFile = QDir(userFolder).filePath(QStringLiteral("ostrel.ini"));
+    EXPECT_TRUE(notices[0].contains(
+        QStringLiteral("   %1: Read-only file system.   ").arg(QDir::toNativeSeparators(userFile))))
+        << notices[0].toStdString();
+    EXPECT_FALSE(notices[0].contains(QStringLiteral("No such file or directory")))
+        << notices[0].toStdString();
 }
 
 }  // namespace

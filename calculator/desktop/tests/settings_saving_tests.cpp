@@ -74,13 +74,20 @@ TEST_F(SettingsSavingTest, TheFileKeepsItsModeAndALinkToTheUsersOwnFileIsWritten
 }
 
 TEST_F(SettingsSavingTest, TemporariesLeftByAKilledSaveAreRemovedAtStart) {
-    const QString stale = QDir(ProgramFolder()).filePath(QStringLiteral(".ostrel.ini.Kq81xZ"));
-    const QString other = QDir(ProgramFolder()).filePath(QStringLiteral(".ostrel.ini.bak"));
+    const QString stale =
+        QDir(ProgramFolder()).filePath(QStringLiteral(".ostrel.ini.saving-Kq81xZ"));
     WriteRaw(stale, "WindowPositionX= 1\r\n");
-    WriteRaw(other, "mine");
+    // The user's own files, named as no save of the calculator names its temporaries.
+    const QStringList others{QStringLiteral(".ostrel.ini.bak"),
+                             QStringLiteral(".ostrel.ini.backup")};
+    for (const QString& other : others) {
+        WriteRaw(QDir(ProgramFolder()).filePath(other), "mine");
+    }
     StartProgram();
     EXPECT_FALSE(QFile::exists(stale));
-    EXPECT_TRUE(QFile::exists(other));
+    for (const QString& other : others) {
+        EXPECT_TRUE(QFile::exists(QDir(ProgramFolder()).filePath(other))) << other.toStdString();
+    }
 }
 
 TEST_F(SettingsSavingTest, ASaveThatFailsBesideTheProgramGoesToTheUserFolder) {

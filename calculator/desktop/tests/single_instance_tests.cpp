@@ -6,6 +6,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <cstring>
@@ -94,6 +96,47 @@ TEST(SingleInstanceTest, ASocketLeftByACrashIsTakenOver) {
     SingleInstance later(path);
     EXPECT_EQ(later.ClaimOrShowRunning(milliseconds(200)), Claim::Shown);
     EXPECT_TRUE(shown.wait(2000));
+}
+
+int ConnectSilently(const QString& path) {
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    EXPECT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    return socket;
+}
+
+// Connections that send nothing wait on the event loop: the window thread goes on at once with
+// what comes next, here a real start's request.
+TEST(SingleInstanceTest, ConnectionsThatSendNothingNeverHoldTheWindowThread) {
+    const TestFolder folder;
+    const QString path = QString::fromStdString(folder.FilePath("calc"));
+    SingleInstance running(path);
+    ASSERT_EQ(running.ClaimOrShowRunning(), Claim::Claimed);
+    QSignalSpy shown(&running, &SingleInstance::showRequested);
+    QElapsedTimer waited;
+    waited.start();
+    std::vector<int> silent;
+    for (int i = 0; i < 20; ++i) {
+        silent.push_back(ConnectSilently(path));
+    }
+    QTest::qWait(20);  // the silent ones are accepted first
+    SingleInstance later(path);
+    EXPECT_EQ(later.ClaimOrShowRunning(milliseconds(200)), Claim::Shown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.count() == 1; }, 1000));
+    EXPECT_LT(waited.elapsed(), 1000) << "the silent connections held the window thread";
+    // One that sends its request in pieces is heard all the same.
+    const int slow = ConnectSilently(path);
+    ASSERT_EQ(::send(slow, "sh", 2, MSG_NOSIGNAL), 2);
+    QTest::qWait(50);
+    EXPECT_EQ(::send(slow, "ow\n", 3, MSG_NOSIGNAL), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.count() == 2; }, 1000));
+    for (const int socket : silent) {
+        ::close(socket);
+    }
+    ::close(slow);
 }
 
 TEST(SingleInstanceTest, StartsThatShowTheRunningOneLeaveNoDescriptorOpen) {

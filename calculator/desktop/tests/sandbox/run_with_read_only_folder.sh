@@ -16,7 +16,7 @@ esac
 root=$1 tests=$2 nobody=65534
 
 mount --bind "$root" "$root"
-mkdir -p "$root/bin" "$root/home" "$root/tmp" "$root/Ostrel/skins"
+mkdir -p "$root/bin" "$root/home" "$root/tmp" "$root/Ostrel/skins" "$root/config"
 mkdir -m 700 "$root/runtime"
 cp "$tests" "$root/bin/"
 printf 'Decimals= 7\r\nConfirmQuit= 0\r\n' >"$root/Ostrel/ostrel.ini"
@@ -24,11 +24,14 @@ chown -R "$nobody:$nobody" "$root"
 # The program folder stays the user's own by its rights: only the mount refuses writes.
 mount --bind "$root/Ostrel" "$root/Ostrel"
 mount -o remount,bind,ro "$root/Ostrel"
+# A configuration folder that refuses writes as well, without the calculator's folder in it.
+mount --bind "$root/config" "$root/config"
+mount -o remount,bind,ro "$root/config"
 sandbox_make_other_mounts_read_only "$root"
 
 cd "$root"
 exec setpriv --reuid="$nobody" --regid="$nobody" --clear-groups --inh-caps=-all --no-new-privs \
     env -i PATH=/usr/bin:/bin LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen HOME="$root/home" \
     TMPDIR="$root/tmp" XDG_RUNTIME_DIR="$root/runtime" \
-    OSTREL_READ_ONLY_PROGRAM_FOLDER="$root/Ostrel" \
+    OSTREL_READ_ONLY_PROGRAM_FOLDER="$root/Ostrel" OSTREL_READ_ONLY_CONFIG_FOLDER="$root/config" \
     "$root/bin/$(basename "$tests")"
