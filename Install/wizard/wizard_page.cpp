@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "common/design_colours.h"
 #include "sharp_pixmap.h"
 #include "wizard/twips.h"
 
@@ -19,6 +20,8 @@ constexpr int kClientWidth = 5985;
 constexpr int kClientHeight = 7485;
 constexpr int kBandWidth = 2145;
 const QColor kBandBorder(0x7f, 0x9d, 0xb9);  // &H00B99D7F&
+// The button face the pages were designed on; a dark desktop theme must not change it.
+const QColor kPageFace(236, 233, 216);
 
 }  // namespace
 
@@ -49,6 +52,7 @@ WizardPage::WizardPage(const QString& caption, const QString& defaultCaption, bo
     setWindowTitle(caption);
     setWindowIcon(QIcon(QStringLiteral(":/installer/setup-icon.png")));
     setFixedSize(Px(kClientWidth), Px(kClientHeight));
+    UseDesignColours(this, kPageFace);
 
     image1_ = new QLabel(this);
     image1_->setGeometry(Px(270), Px(600), Px(1200), Px(1980));

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "common/design_colours.h"
 #include "look.h"
 
 namespace vantu {
@@ -16,9 +17,8 @@ PageFrame::PageFrame(const QSize& clientSize, QWidget* parent)
     setFixedSize(clientSize);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, look::kWindowBack);
-    setPalette(colours);
+    // Every colour of the pages is the design's, whatever the desktop theme.
+    ostrel::UseDesignColours(this, look::kWindowBack);
 }
 
 QPoint PageFrame::centredPlace() const {

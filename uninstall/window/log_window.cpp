@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QScrollBar>
 
+#include "common/design_colours.h"
+
 namespace ostrel {
 namespace {
 
@@ -24,6 +26,8 @@ UninstallLogWindow::UninstallLogWindow()
     setWindowTitle(QStringLiteral("Uninstall Log"));
     setWindowIcon(QIcon(QStringLiteral(":/installer/setup-icon.png")));
     setFixedSize(Px(8730), Px(7185));
+    // The light face the log was designed on, whatever the desktop theme.
+    UseDesignColours(this, QColor(236, 233, 216));
 
     text1_ = new QPlainTextEdit(this);
     text1_->setObjectName(QStringLiteral("Text1"));

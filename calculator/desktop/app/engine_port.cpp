@@ -9,6 +9,7 @@
 
 #include "accessibility/calculator_speech.h"
 #include "app/key_translation.h"
+#include "engine/zone_texts.h"
 #include "windows/calculator_windows.h"
 #include "windows/large_stack_window.h"
 #include "windows/main_window.h"
@@ -103,12 +104,10 @@ void EnginePort::SetEntryZoneText(const std::string& text) {
 }
 
 void EnginePort::ShowInputLine(const std::string& line) {
-    // A line wider than the zone shows its start, cut at the zone's right edge; a line longer
-    // than any zone can show is given to it only as far as it can be seen, so that a key costs
-    // the same however long the line has grown. The line is plain ASCII.
-    constexpr std::size_t kMostShown = 1024;
-    const std::size_t shown = std::min(line.size(), kMostShown);
-    windows_.Main()->SetEntryText(QString::fromLatin1(line.data(), static_cast<qsizetype>(shown)));
+    // The line is plain ASCII.
+    const std::string_view shown = engine::ShownInputLine(line);
+    windows_.Main()->SetEntryText(
+        QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size())));
 }
 
 void EnginePort::SetStackZoneText(const std::string& text) {

@@ -173,9 +173,9 @@ void OstrelProgram::Start() {
     if (skinFile != "default" && !skinFile.empty()) {
         LoadSkinDescription();
     }
-    windows_->KeepMainWindowOnScreen(skins_->Picture().isNull()
-                                         ? main->size()
-                                         : skins_->Picture().deviceIndependentSize().toSize());
+    windows_->FitMainWindowOnScreen(skins_->Picture().isNull()
+                                        ? main->size()
+                                        : skins_->Picture().deviceIndependentSize().toSize());
     ApplySkin();
     if (settings_->Program().HideWindows == 1) {
         windows_->HideAllWindows();

@@ -788,8 +788,8 @@ TEST_F(ProgramTest, ShowingBringsMinimizedWindowsBack) {
     }
 }
 
-// A place saved on a screen that is gone brings the calculator back onto a screen; a place
-// partly on the screen is kept.
+// A place saved on a screen that is gone, or at another scale, brings the calculator back
+// whole onto a screen, moved in as little as needed; a place inside is kept.
 TEST_F(ProgramTest, AWindowSavedOffTheScreensComesBackOntoOne) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const struct {
@@ -799,15 +799,15 @@ TEST_F(ProgramTest, AWindowSavedOffTheScreensComesBackOntoOne) {
         {{screen.right() + 3000, screen.bottom() + 2000}, false},
         {{-5000, 40}, false},
         {{40, -3000}, false},
-        {{screen.right() - 100, screen.bottom() - 60}, true},
+        {{screen.right() - 100, screen.bottom() - 60}, false},
+        {{screen.left() + 40, screen.top() + 30}, true},
     };
     for (const auto& c : cases) {
         WriteLines(SettingsPath(), {"WindowPositionX= " + std::to_string(c.saved.x()),
                                     "WindowPositionY= " + std::to_string(c.saved.y())});
         StartProgram();
         const QRect window = program_->Windows().Main()->frameGeometry();
-        EXPECT_TRUE(screen.intersects(window.adjusted(8, 8, -8, -8)))
-            << c.saved.x() << "," << c.saved.y();
+        EXPECT_TRUE(screen.contains(window)) << c.saved.x() << "," << c.saved.y();
         EXPECT_EQ(program_->Windows().Main()->pos() == c.saved, c.kept)
             << c.saved.x() << "," << c.saved.y();
         program_.reset();

@@ -1,7 +1,5 @@
 #include "windows/calculator_windows.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWindow>
 
 #include "windows/functions_window.h"
@@ -9,6 +7,7 @@
 #include "windows/main_window.h"
 #include "windows/picker_placement.h"
 #include "windows/pickers.h"
+#include "windows/screen_fit.h"
 #include "windows/window_activation.h"
 #include "windows/x11_window_manager.h"
 
@@ -92,11 +91,38 @@ void CalculatorWindows::MakePickers() {
 void CalculatorWindows::ShowAllWindows() {
     BringWindowBack(main_);
     if (flags_.FunctionsWindowOpen) {
-        BringWindowBack(Functions());
+        PlaceFunctionsWindow();
+        BringWindowBack(functions_);
     }
     if (flags_.LargeStackWindowOpen) {
-        BringWindowBack(LargeStack());
+        PlaceLargeStackWindow();
+        BringWindowBack(largeStack_);
     }
+}
+
+void CalculatorWindows::PlaceFunctionsWindow() {
+    if (!Functions()->isVisible() && !functionsPlaced_) {
+        functions_->move(0, 0);
+    }
+    functionsPlaced_ = true;
+    FitOnScreen(functions_);
+}
+
+void CalculatorWindows::PlaceLargeStackWindow() {
+    if (!LargeStack()->isVisible() && !largeStackPlaced_) {
+        // Beside the calculator rather than over it: on its right when the screen has room
+        // there, else on its left; FitOnScreen then moves it in as little as needed.
+        const QRect calculator = main_->frameGeometry();
+        const QRect area = ScreenAreaOf(main_);
+        const int width = largeStack_->frameGeometry().width();
+        int x = calculator.right() + 1;
+        if (x + width > area.right() + 1 && calculator.left() - width >= area.left()) {
+            x = calculator.left() - width;
+        }
+        largeStack_->move(x, calculator.top());
+    }
+    largeStackPlaced_ = true;
+    FitOnScreen(largeStack_);
 }
 
 void CalculatorWindows::HideAllWindows() {
@@ -119,6 +145,8 @@ void CalculatorWindows::ToggleFunctionsWindow() {
     }
     emit functionsWindowOpening();
     functions_->move(0, 0);
+    functionsPlaced_ = true;
+    FitOnScreen(functions_);
     functions_->show();
     functions_->raise();
     functions_->activateWindow();
@@ -132,6 +160,7 @@ void CalculatorWindows::ToggleLargeStackWindow() {
         return;
     }
     emit largeStackWindowOpening();
+    PlaceLargeStackWindow();
     largeStack_->show();
     largeStack_->raise();
     flags_.LargeStackWindowOpen = true;
@@ -140,12 +169,14 @@ void CalculatorWindows::ToggleLargeStackWindow() {
 void CalculatorWindows::ShowFunctionsWindowFromTray() {
     Functions();
     emit functionsWindowOpening();
+    PlaceFunctionsWindow();
     BringWindowBack(functions_);
     flags_.FunctionsWindowOpen = true;
 }
 
 void CalculatorWindows::ShowLargeStackWindowFromTray() {
-    BringWindowBack(LargeStack());
+    PlaceLargeStackWindow();
+    BringWindowBack(largeStack_);
 }
 
 void CalculatorWindows::ClosePicker(Picker* picker) {
@@ -198,17 +229,8 @@ void CalculatorWindows::ClearAlwaysOnTop() {
     main_->SetOnTopTip(QStringLiteral(" Currently not always on top "));
 }
 
-void CalculatorWindows::KeepMainWindowOnScreen(QSize windowSize) {
-    const QRect window(main_->pos(), windowSize);
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(window.adjusted(8, 8, -8, -8))) {
-            return;
-        }
-    }
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        main_->move(screen->availableGeometry().center() -
-                    QPoint(window.width() / 2, window.height() / 2));
-    }
+void CalculatorWindows::FitMainWindowOnScreen(QSize windowSize) {
+    FitOnScreen(main_, windowSize);
 }
 
 std::optional<engine::KeyWindow> CalculatorWindows::KeyWindowOf(const QWidget* widget) const {

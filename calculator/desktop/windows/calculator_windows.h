@@ -49,9 +49,10 @@ class CalculatorWindows : public QObject {
     void ToggleDecimalsPicker();
     void SetAlwaysOnTop();
     void ClearAlwaysOnTop();
-    // A place saved on a screen that is gone would leave the calculator out of reach: a main
-    // window of that size that no screen shows is moved to the middle of the main screen.
-    void KeepMainWindowOnScreen(QSize windowSize);
+    // A place saved on a screen that is gone, or at another scale, would leave the frameless
+    // calculator out of reach: a main window of that size is moved in as little as needed to
+    // lie whole on a screen (screen_fit.h).
+    void FitMainWindowOnScreen(QSize windowSize);
 
     // Which of the three key-taking windows holds the widget, if any.
     std::optional<engine::KeyWindow> KeyWindowOf(const QWidget* widget) const;
@@ -72,6 +73,11 @@ class CalculatorWindows : public QObject {
     // Without a window manager nothing else would give the keyboard back to the main window.
     void ReturnKeyboardToMainWindow();
     void ClosePicker(Picker* picker);
+    // Before a window is shown: its first place (the Functions and Settings window at the
+    // screen's top-left corner, the large stack beside the calculator), then moved in whole
+    // onto a screen.
+    void PlaceFunctionsWindow();
+    void PlaceLargeStackWindow();
 
     WindowFlags flags_;
     MainWindow* main_;
@@ -79,6 +85,8 @@ class CalculatorWindows : public QObject {
     LargeStackWindow* largeStack_ = nullptr;
     Picker* decimalPicker_ = nullptr;
     Picker* anglePicker_ = nullptr;
+    bool functionsPlaced_ = false;
+    bool largeStackPlaced_ = false;
 };
 
 }  // namespace ostrel::desktop

@@ -10,8 +10,10 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "accessibility/window_accessibility.h"
+#include "common/design_colours.h"
 #include "settings/program_files.h"
 #include "version.h"
 #include "windows/zone_label.h"
@@ -157,17 +159,11 @@ FunctionsWindow::FunctionsWindow(QWidget* parent)
     setObjectName(QStringLiteral("frmCommands"));
     setWindowTitle(QStringLiteral("Ostrel ") + QLatin1String(kVersionText) +
                    QStringLiteral(" - Functions and Settings"));
-    setFixedSize(687, 554);
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kWindowColor);
-    setPalette(palette);
+    UseDesignColours(this, kWindowColor);
 
     functions_->setObjectName(QStringLiteral("lstFunctions"));
-    functions_->setGeometry(3, 3, 230, 548);
-
     tabs_->setObjectName(QStringLiteral("tabOptions"));
-    tabs_->setGeometry(243, 11, 434, 435);
     tabs_->addTab(BuildSkinsPage(), QStringLiteral(" Skins "));
     tabs_->addTab(BuildLaunchPage(), QStringLiteral(" At launch "));
     tabs_->addTab(BuildControlsPage(), QStringLiteral(" Controls "));
@@ -179,7 +175,7 @@ FunctionsWindow::FunctionsWindow(QWidget* parent)
     tabs_->setCurrentIndex(0);
 
     logo_->setObjectName(QStringLiteral("picLogo"));
-    logo_->setGeometry(243 + 434 - 80 - 14, 11 + 435 - 80 - 12, 80, 80);
+    logo_->resize(80, 80);
     // Scaled down from the large icon to the screen's own pixels, so it stays sharp at scale 2.
     const qreal ratio = logo_->devicePixelRatioF();
     QPixmap logo =
@@ -193,12 +189,40 @@ FunctionsWindow::FunctionsWindow(QWidget* parent)
 
     webPage_->setObjectName(QStringLiteral("cmdInternet"));
     help_->setObjectName(QStringLiteral("cmdHelp"));
-    webPage_->setGeometry(243, 466, 262, 34);
-    help_->setGeometry(515, 466, 162, 34);
     webPage_->setAutoDefault(false);
     help_->setAutoDefault(false);
+    FitToTexts();
 
     DescribeFunctionsWindow(*this);
+}
+
+void FunctionsWindow::FitToTexts() {
+    // The design's places, in pixels at 96 dots per inch.
+    constexpr QPoint kTabsAt(243, 11);
+    constexpr QSize kTabs(434, 435);
+    constexpr QSize kWebPage(262, 34);
+    constexpr QSize kHelp(162, 34);
+    constexpr int kButtonsBelowTabs = 20;
+    constexpr int kButtonGap = 10;
+    constexpr int kRightMargin = 10;
+    constexpr int kBottomMargin = 54;
+    constexpr int kListMargin = 3;
+    const QSize webPage = webPage_->sizeHint().expandedTo(kWebPage);
+    const QSize help = help_->sizeHint().expandedTo(kHelp);
+    const int buttonHeight = std::max(webPage.height(), help.height());
+    QSize tabs = tabs_->minimumSizeHint().expandedTo(kTabs);
+    tabs.setWidth(std::max(tabs.width(), webPage.width() + kButtonGap + help.width()));
+    tabs_->setGeometry(QRect(kTabsAt, tabs));
+    const int buttonsTop = kTabsAt.y() + tabs.height() + kButtonsBelowTabs;
+    webPage_->setGeometry(kTabsAt.x(), buttonsTop, webPage.width(), buttonHeight);
+    help_->setGeometry(kTabsAt.x() + tabs.width() - help.width(), buttonsTop, help.width(),
+                       buttonHeight);
+    logo_->move(kTabsAt.x() + tabs.width() - logo_->width() - 14,
+                kTabsAt.y() + tabs.height() - logo_->height() - 12);
+    const QSize size(kTabsAt.x() + tabs.width() + kRightMargin,
+                     buttonsTop + buttonHeight + kBottomMargin);
+    setFixedSize(size);
+    functions_->setGeometry(kListMargin, kListMargin, 230, size.height() - 2 * kListMargin);
 }
 
 QWidget* FunctionsWindow::BuildSkinsPage() {

@@ -84,6 +84,9 @@ class FunctionsWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // Lays the window out at the design's sizes, grown where the desktop's font needs more
+    // room, so that no caption is cut.
+    void FitToTexts();
     QWidget* BuildSkinsPage();
     QWidget* BuildLaunchPage();
     QWidget* BuildControlsPage();

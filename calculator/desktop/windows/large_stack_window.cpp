@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "accessibility/window_accessibility.h"
+#include "common/design_colours.h"
 #include "windows/number_font.h"
 #include "windows/window_drag.h"
 
@@ -22,10 +23,14 @@ LargeStackWindow::LargeStackWindow(QWidget* parent)
 
     list_->setObjectName(QStringLiteral("lstLargeStack"));
     list_->setFont(NumberFont(9.75, false));
-    QPalette palette = list_->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
-    palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
-    list_->setPalette(palette);
+    // The tooltip colours, and selected rows, of the design rather than of the desktop theme,
+    // whose own may lack contrast.
+    QPalette palette = DesignPalette(QColor(Qt::white));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::ToolTipBase));
+        palette.setColor(group, QPalette::Text, palette.color(group, QPalette::ToolTipText));
+    }
+    setPalette(palette);
     list_->setToolTip(QStringLiteral("Double clic to move item to place1"));
     list_->setFrameShape(QFrame::Box);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

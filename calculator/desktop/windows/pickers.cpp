@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "accessibility/window_accessibility.h"
+#include "common/design_colours.h"
 
 namespace ostrel::desktop {
 namespace {
@@ -39,6 +40,9 @@ Picker::Picker(const QString& name, const QStringList& rows, QSize size, QWidget
     setObjectName(name);
     setWindowTitle(QStringLiteral("Ostrel 3"));
     setFixedSize(size);
+    // Its rows in the design's colours: a dark theme's selection may lack contrast.
+    const QPalette colours = DesignPalette(QColor(Qt::white));
+    setPalette(colours);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
@@ -58,12 +62,15 @@ Picker::Picker(const QString& name, const QStringList& rows, QSize size, QWidget
     list_->setCursor(Qt::PointingHandCursor);
     // The rows are sized for the window: no padding around them, nothing elided.
     list_->setTextElideMode(Qt::ElideNone);
-    list_->setStyleSheet(
-        QStringLiteral("QListView::item { padding: 0px %1px; border: 0px; }"
-                       "QListView::item:selected { background: palette(highlight); color: "
-                       "palette(highlighted-text); }"
-                       "QListView::item:hover:!selected { background: palette(alternate-base); }")
-            .arg(kRowPadding));
+    // A style sheet takes the style's colours for palette(...), not the window's: the design's
+    // are written out.
+    list_->setStyleSheet(QStringLiteral("QListView::item { padding: 0px %1px; border: 0px; }"
+                                        "QListView::item:selected { background: %2; color: %3; }"
+                                        "QListView::item:hover:!selected { background: %4; }")
+                             .arg(kRowPadding)
+                             .arg(colours.color(QPalette::Highlight).name(),
+                                  colours.color(QPalette::HighlightedText).name(),
+                                  colours.color(QPalette::AlternateBase).name()));
     // Every row shows at once, without scrolling, as the window sizes are designed for. The
     // frame is measured once the style sheet has set it, and the pixels that do not divide
     // evenly go one each to the first rows, so that no empty strip is left under the last.

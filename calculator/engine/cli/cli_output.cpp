@@ -8,6 +8,8 @@
 
 #include "engine/calculator.h"
 #include "engine/recording_port.h"
+#include "engine/zone_texts.h"
+#include "quoted_text.h"
 
 namespace ostrel::engine {
 namespace {
@@ -33,28 +35,6 @@ void AppendRightAligned(std::string& out, std::string_view text) {
     }
     out += shown;
     out += '\n';
-}
-
-// Length of a valid UTF-8 sequence at text[i], or 0.
-std::size_t Utf8Length(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-    }
-    if (length == 0 || i + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return length;
 }
 
 class JsonWriter {
@@ -100,7 +80,7 @@ class JsonWriter {
                         Escape(c);
                     } else if (c < 0x80) {
                         out_ += static_cast<char>(c);
-                    } else if (const std::size_t n = Utf8Length(text, i); n > 0) {
+                    } else if (const std::size_t n = Utf8SequenceLength(text, i); n > 0) {
                         out_.append(text.substr(i, n));
                         i += n - 1;
                     } else {
@@ -153,6 +133,11 @@ class JsonWriter {
     bool first_ = true;
 };
 
+// The entry zone as the window is given it: a message, or the start of the input line.
+std::string_view ShownEntryZone(const RecordingPort& port) {
+    return ShownInputLine(port.EntryZone());
+}
+
 }  // namespace
 
 std::string ScreenText(const RecordingPort& port) {
@@ -173,7 +158,7 @@ std::string ScreenText(const RecordingPort& port) {
     for (; lines < 5; ++lines) {
         AppendRightAligned(out, " ");
     }
-    AppendRightAligned(out, port.EntryZone());
+    AppendRightAligned(out, ShownEntryZone(port));
     return out;
 }
 
@@ -181,11 +166,13 @@ std::string StateJson(const Calculator& calculator, const RecordingPort& port) {
     const CalcStack& stack = calculator.Stack();
     JsonWriter json(1024 + 128 * static_cast<std::size_t>(stack.Count()));
     json.Key("entry_zone");
-    json.String(port.EntryZone());
+    json.String(ShownEntryZone(port));
     json.Key("stack_zone");
     json.String(port.stackZone);
     json.Key("input_line");
-    json.String(calculator.InputLine());
+    json.String(ShownInputLine(calculator.InputLine()));
+    json.Key("input_line_length");
+    json.Integer(static_cast<long long>(calculator.InputLine().size()));
     json.Key("mode");
     json.String(EntryStateName(calculator.Mode().State));
     json.Key("entry_positive");

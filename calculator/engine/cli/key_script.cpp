@@ -6,6 +6,7 @@
 #include "engine/calculator.h"
 #include "engine/recording_port.h"
 #include "engine/typed_key.h"
+#include "quoted_text.h"
 
 namespace ostrel::engine {
 namespace {
@@ -117,22 +118,11 @@ ScriptStep CharacterStep(int ch) {
     return step;
 }
 
-// Longer than any key name: a name this long is unknown, and only its start is kept.
-constexpr std::size_t kNameKept = 40;
+// Longer than any key name: a name this long is unknown, and only the start a message quotes
+// is kept.
+constexpr std::size_t kNameKept = kQuotedMost;
 
 }  // namespace
-
-std::string QuotedExcerpt(std::string_view text) {
-    if (text.size() <= kNameKept) {
-        return std::string(text);
-    }
-    std::size_t cut = kNameKept;
-    // Not inside a UTF-8 sequence.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-        --cut;
-    }
-    return std::string(text.substr(0, cut)) + "...";
-}
 
 void KeyScriptReader::Read(std::string_view block, std::vector<ScriptStep>& steps) {
     for (const char c : block) {

@@ -97,8 +97,4 @@ ScriptParse ParseKeyScript(std::string_view script);
 // Runs one step as the main window would deliver it.
 void RunScriptStep(Calculator& calculator, const RecordingPort& port, const ScriptStep& step);
 
-// A text from the user quoted in a message: long texts are cut to their first characters and
-// "...", so that a message stays one short line.
-std::string QuotedExcerpt(std::string_view text);
-
 }  // namespace ostrel::engine

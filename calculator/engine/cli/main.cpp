@@ -13,6 +13,7 @@
 #include "engine/decimal_separator.h"
 #include "engine/recording_port.h"
 #include "key_script.h"
+#include "quoted_text.h"
 
 namespace {
 

@@ -111,6 +111,17 @@ class Session:
         self.run(["xdotool", "type", "--delay", "60", "7"])
         time.sleep(0.8)
 
+    def visible_windows(self):
+        """The calculator's shown windows (X11), each id with its X, Y, WIDTH and HEIGHT."""
+        out = self.run(["xdotool", "search", "--onlyvisible", "--class", "Ostrel"], False)
+        windows = {}
+        for wid in out.split():
+            geometry = self.run(["xdotool", "getwindowgeometry", "--shell", wid], False)
+            values = dict(line.split("=", 1) for line in geometry.splitlines() if "=" in line)
+            if "WIDTH" in values:
+                windows[wid] = {k: int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT")}
+        return windows
+
     def check(self, condition, message):
         status = "ok  " if condition else "FAIL"
         print(f"{status} {message}", flush=True)

@@ -62,15 +62,7 @@ def run_checks(s, args):
         extra.terminate()
         extra.wait(timeout=10)
 
-    def visible_windows():
-        out = s.run(["xdotool", "search", "--onlyvisible", "--class", "Ostrel"], False)
-        windows = {}
-        for wid in out.split():
-            geometry = s.run(["xdotool", "getwindowgeometry", "--shell", wid], False)
-            values = dict(line.split("=", 1) for line in geometry.splitlines() if "=" in line)
-            if "WIDTH" in values:
-                windows[wid] = {k: int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT")}
-        return windows
+    visible_windows = s.visible_windows
 
     main_id = wait_for("the calculator", lambda: next(
         (w for w, g in visible_windows().items() if g["WIDTH"] > 150), None))

@@ -177,6 +177,24 @@ done
 expect_json "long input line" '{"kind": 1, "value": 2.5, "text": "2.5"}' --fill 0 --engineering 0 \
     <"$work/long.txt"
 
+# A line that never ends: the zones show its first 1,024 characters as the window does, and the
+# JSON gives the line cut the same way with its full length beside it.
+{
+    printf '1'
+    head -c 300000 /dev/zero | tr '\0' '7'
+} >"$work/endless.txt"
+shown="1$(head -c 1023 /dev/zero | tr '\0' '7')"
+screen=$("$cli" <"$work/endless.txt")
+[ "$(tail -n 1 <<<"$screen")" == "$shown" ] ||
+    fail "endless line: the entry zone line is ${#screen} characters, not the first 1,024"
+[ "$(wc -l <<<"$screen")" -eq 6 ] || fail "endless line: not six lines"
+for pattern in "\"entry_zone\": \"$shown\"," "\"input_line\": \"$shown\"," \
+    '"input_line_length": 300001,'; do
+    expect_json "endless line: ${pattern:0:30}" "$pattern" <"$work/endless.txt"
+done
+json=$("$cli" --json <"$work/endless.txt")
+[ "${#json}" -lt 4000 ] || fail "endless line: the JSON holds ${#json} characters"
+
 # expect_io_error NAME MESSAGE COMMAND...: exit status 3 and the one-line message MESSAGE.
 expect_io_error() {
     local name=$1 message=$2
@@ -219,6 +237,24 @@ err=$("$cli" --separator "$(printf 'y%.0s' $(seq 5000))" 2>&1 >/dev/null)
 err=$("$cli" <"$work/open.txt" 2>&1 >/dev/null)
 [[ "$err" == "ostrel-cli: unterminated key name at character 100001 "* ]] ||
     fail "unterminated key name: message '$err'"
+
+# Names and values echoed in messages reach the terminal escaped: a title-setting or
+# screen-clearing sequence is shown, not run, and random bytes stay printable UTF-8 text.
+err=$(printf '<\e]0;TITLE\a\e[2J>' | "$cli" 2>&1 >/dev/null)
+[ "$err" == 'ostrel-cli: unknown key name <\x1b]0;TITLE\x07\x1b[2J>
+Try '"'ostrel-cli --help'." ] || fail "escape sequence in a key name: message '$err'"
+err=$("$cli" --separator $'\e[2J' 2>&1 >/dev/null)
+[[ "$err" == *'not "\x1b[2J"'* ]] || fail "escape sequence in an option value: message '$err'"
+for ((i = 0; i < 20; i++)); do
+    head -c 60 /dev/urandom >"$work/random.bin"
+    for args in "--$(tr -d '\0' <"$work/random.bin")" "<$(tr -d '\0>' <"$work/random.bin")>"; do
+        "$cli" "$args" 2>"$work/err.txt" >/dev/null
+        if LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' "$work/err.txt" ||
+            ! iconv -f UTF-8 -t UTF-8 <"$work/err.txt" >/dev/null 2>&1; then
+            fail "random bytes echoed raw: $(od -An -c "$work/err.txt" | head -3)"
+        fi
+    done
+done
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures end-to-end check(s) failed" >&2

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "key_script.h"
+#include "quoted_text.h"
 
 namespace ostrel::engine {
 namespace {
@@ -50,6 +51,48 @@ TEST(KeyScriptReader, ReadEachGivesTheStepsOfTheWholeScript) {
                 EXPECT_TRUE(SameSteps(steps, whole.steps)) << script << " cut at " << cut;
             }
         }
+    }
+}
+
+// Texts quoted in messages reach a terminal: control bytes and bytes that are not UTF-8 must
+// come out as C escapes, never raw, and a long text is cut on a character boundary.
+TEST(QuotedExcerpt, EscapesWhatATerminalWouldActOn) {
+    const struct {
+        std::string_view text;
+        std::string_view quoted;
+    } kCases[] = {
+        {"Enter", "Enter"},
+        {"\x1b]0;TITLE\a\x1b[2J", "\\x1b]0;TITLE\\x07\\x1b[2J"},
+        {"a\tb\nc\rd\x7f", "a\\x09b\\x0ac\\x0dd\\x7f"},
+        {std::string_view("nul\0byte", 8), "nul\\x00byte"},
+        {"back\\slash", "back\\\\slash"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        // A C1 control, well formed but still acted on by some terminals.
+        {"\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b"
+         "2J"},
+        // Stray, cut, overlong and surrogate sequences.
+        {"\xff\xfe\x80", "\\xff\\xfe\\x80"},
+        {"\xc3(", "\\xc3("},
+        {"\xc0\xaf", "\\xc0\\xaf"},
+        {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxy",
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+        // Byte 40 inside a character: the character is left out whole.
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\xc3\xa9",
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+        {"\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b"
+         "\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b",
+         "\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b"
+         "\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b"
+         "\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b..."},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(QuotedExcerpt(c.text), c.quoted) << c.text;
     }
 }
 
