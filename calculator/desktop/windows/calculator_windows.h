@@ -47,6 +47,10 @@ class CalculatorWindows : public QObject {
     // Opens the angle picker with the mode now in use selected, or closes it.
     void ToggleAnglePicker(bool radians);
     void ToggleDecimalsPicker();
+    // The open picker that the window system gives no keyboard of its own (a popup on
+    // Wayland), the one opened last when both are open; nullptr when none. The window with the
+    // keyboard hands it its keys.
+    Picker* PickerWithoutKeyboard() const;
     void SetAlwaysOnTop();
     void ClearAlwaysOnTop();
     // A place saved on a screen that is gone would leave the calculator out of reach: a main
@@ -64,6 +68,8 @@ class CalculatorWindows : public QObject {
     void functionsWindowOpening();
     void functionsWindowClosed();
     void largeStackWindowOpening();
+    // A picker was shown.
+    void pickerOpened(Picker* picker);
     void decimalPlacesChosen(int row);
     void angleModeChosen(int row);
 
@@ -72,6 +78,7 @@ class CalculatorWindows : public QObject {
     // Without a window manager nothing else would give the keyboard back to the main window.
     void ReturnKeyboardToMainWindow();
     void ClosePicker(Picker* picker);
+    void OpenPicker(Picker* picker);
 
     WindowFlags flags_;
     MainWindow* main_;
@@ -79,6 +86,7 @@ class CalculatorWindows : public QObject {
     LargeStackWindow* largeStack_ = nullptr;
     Picker* decimalPicker_ = nullptr;
     Picker* anglePicker_ = nullptr;
+    Picker* lastOpenedPicker_ = nullptr;
 };
 
 }  // namespace ostrel::desktop

@@ -131,6 +131,13 @@ void FunctionsList::RunSelected(int y) {
     emit runRow(currentRow() + 1);
 }
 
+void FunctionsList::RunCurrentRow() {
+    const int row = currentRow();
+    if (row >= 0 && row < count() && !IsSeparatorRow(row)) {
+        emit runRow(row + 1);
+    }
+}
+
 void FunctionsList::mouseMoveEvent(QMouseEvent* event) {
     FollowMouse(event->position().toPoint().y());
 }
