@@ -312,6 +312,7 @@ QStringList FunctionsWindow::HelpLines2() {
         QStringLiteral("<CTRL-q> : quit Ostrel"),
         QStringLiteral("<menu> or <shift-F10> : tray menu"),
         QStringLiteral("<ESC> : also closes this screen or a list"),
+        QStringLiteral("<space> : run the selected function"),
     };
 }
 
