@@ -1,19 +1,25 @@
 """What Orca says while the calculator is used from the keyboard alone: results, errors, stack
 changes and mode changes in the main window, with the large stack window shown, and in the
-Functions and Settings window; the window keys. Usage: calculator_speech_check.py path/to/Ostrel"""
+Functions and Settings window (a function run from its list, a skin changed); keys that change
+nothing on screen; the window keys. Usage: calculator_speech_check.py path/to/Ostrel"""
 import os
 import shutil
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_tree import check, find, finish, keys, start_program, states, stop_program  # noqa: E402
+from atspi_tree import (check, find, finish, keys, pump, start_program, states,  # noqa: E402
+                        stop_program)
 from orca_speech import OrcaSpeech  # noqa: E402
 
 folder = tempfile.mkdtemp(dir=os.environ.get("ATSPI_TEST_WORK"))
 binary = os.path.join(folder, "Ostrel")
 shutil.copy(sys.argv[1], binary)
 os.mkdir(os.path.join(folder, "skins"))
+shipped = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources",
+                       "calculator", "skins")
+for name in ("lagoon.osk", "lagoon.bmp", "lagoon@2x.bmp"):
+    shutil.copy(os.path.join(shipped, name), os.path.join(folder, "skins"))
 orca = OrcaSpeech()
 orca.mark()
 process, app = start_program([binary], "Ostrel")
@@ -28,8 +34,16 @@ def hears(key_names, wanted, what=None):
     return orca.hears(lambda: keys(*key_names), wanted, what)
 
 
+def focused():
+    """The control with the keyboard focus (a list's current row keeps a focused state)."""
+    return find(app, lambda o: "focused" in states(o) and o.getRoleName() != "list item")
+
+
 try:
     orca.wait_for("Changes", 30, "the main window's focus at start")
+    # Keys that change nothing on screen are said all the same.
+    hears(["u"], "nothing to undo", "u with nothing to undo")
+    hears(["BackSpace"], "input line empty", "Backspace on an empty input line")
     hears(["1", "2", "Return"], f"12.{N}")
     hears(["3", "plus"], f"15.{N}, +    ...addition")
     hears(["5", "Return", "7", "Return"], f"7.{N}")
@@ -59,9 +73,24 @@ try:
     functions = window("Ostrel 3.17 - Functions and Settings")
     hears(["2", "Return", "3", "plus"], "5, +    ...addition",
           "a result typed in the Functions and Settings window")
+    # Space runs the selected row of the functions list, said as a typed function is.
+    list_focus = focused()
+    check(list_focus is not None and list_focus.name == "Functions",
+          f"the functions list has the keyboard: {list_focus and list_focus.name!r}")
+    hears(["4", "Return", "space"], "9, +    ...addition", "Space on the addition row")
     hears(["0", "slash"], "DIVISION BY ZERO", "an error typed in the Functions and Settings window")
     hears(["F4"], "Decimal places = 1")
     hears(["c"], "stack empty", "c typed in the functions list")
+    # A skin changed from the keyboard: the button keeps it, and the new skin is named.
+    hears(["Tab", "Tab"], "1 of 1, not selected", "the skin list on arrival")
+    hears(["Tab"], "Change skin", "the Change skin button")
+    hears(["space"], "no skin selected", "Change skin with no skin selected")
+    hears(["shift+Tab", "space"], "lagoon.osk", "the skin selected with Space")
+    hears(["Tab", "space"], "skin lagoon.osk", "the new skin's name")
+    pump(1)
+    button = focused()
+    check(button is not None and button.name == "Change skin",
+          f"Change skin keeps the keyboard: {button and button.name!r}")
     orca.mark()
     keys("Escape")
     orca.wait_for("Changes", 10, "the main window again after Escape")

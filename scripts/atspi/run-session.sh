@@ -35,6 +35,24 @@ if [ "${ATSPI_WINDOW_MANAGER:-}" = openbox ]; then
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
         sleep 0.1
     done
+elif [ "${ATSPI_WINDOW_MANAGER:-}" = weston ]; then
+    command -v weston >/dev/null || { echo "weston is not installed" >&2; exit 1; }
+    socket="ostrel-atspi-$$"
+    weston --backend=x11-backend.so --use-pixman --no-config --idle-time=0 --width=1200 \
+        --height=960 --socket="$socket" >"$work/weston.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 150); do
+        [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+        sleep 0.1
+    done
+    if [ ! -S "$XDG_RUNTIME_DIR/$socket" ]; then
+        echo "weston did not start" >&2
+        cat "$work/weston.log" >&2
+        exit 1
+    fi
+    # Keys typed into the display go to weston's window, which the pointer rests on.
+    xdotool mousemove 600 480
+    export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland
 fi
 dbus-run-session -- "$@" 2> >(grep -v -e 'Failed to set fd limit' -e 'Activating service' \
     -e 'Successfully activated' -e 'SpiRegistry daemon' >&2)

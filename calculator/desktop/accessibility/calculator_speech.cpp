@@ -1,5 +1,7 @@
 #include "accessibility/calculator_speech.h"
 
+#include <QKeyEvent>
+
 #include "accessibility/main_window_accessibility.h"
 #include "accessibility/zone_announcer.h"
 #include "engine/calculator.h"
@@ -29,6 +31,25 @@ void ConnectCalculatorSpeech(MainWindow& window, const engine::Calculator& calcu
     });
 }
 
+void SayKeyWithoutEffect(MainWindow& window, const engine::Calculator& calculator,
+                         const QKeyEvent& event) {
+    if ((event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+        return;
+    }
+    const engine::EntryState state = calculator.Mode().State;
+    QString said;
+    if (event.key() == Qt::Key_Backspace && state == engine::EntryState::Idle) {
+        said = QStringLiteral("input line empty");
+    } else if (event.text() == QLatin1String("u") && state != engine::EntryState::FunctionEntry &&
+               !calculator.Stack().UndoAvailable()) {
+        // "u" undoes while no function name is being typed.
+        said = QStringLiteral("nothing to undo");
+    }
+    if (ZoneAnnouncer* announcer = AnnouncerOf(window); announcer != nullptr && !said.isEmpty()) {
+        announcer->Say(said);
+    }
+}
+
 void SayCopied(MainWindow& window, const QString& text) {
     if (ZoneAnnouncer* announcer = AnnouncerOf(window)) {
         announcer->Copied(LabelText(text));
@@ -38,6 +59,25 @@ void SayCopied(MainWindow& window, const QString& text) {
 void SayWindowsHidden(MainWindow& window) {
     if (ZoneAnnouncer* announcer = AnnouncerOf(window)) {
         announcer->SayNow(QStringLiteral("Ostrel hidden; start Ostrel again to show it"));
+    }
+}
+
+void SayFunctionRun(MainWindow& window, const QString& description) {
+    ZoneAnnouncer* announcer = AnnouncerOf(window);
+    if (announcer != nullptr && !description.trimmed().isEmpty()) {
+        announcer->Say(description);
+    }
+}
+
+void SaySkinApplied(MainWindow& window, const QString& name) {
+    if (ZoneAnnouncer* announcer = AnnouncerOf(window)) {
+        announcer->Say(QStringLiteral("skin ") + name);
+    }
+}
+
+void SayNoSkinSelected(MainWindow& window) {
+    if (ZoneAnnouncer* announcer = AnnouncerOf(window)) {
+        announcer->Say(QStringLiteral("no skin selected: select one in the Skins list with Space"));
     }
 }
 

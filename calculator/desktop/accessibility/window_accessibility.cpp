@@ -1,15 +1,19 @@
 #include "accessibility/window_accessibility.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "accessibility/zone_accessible.h"
+#include "common/list_arrival.h"
 #include "common/spoken_notice.h"
 #include "windows/functions_window.h"
 #include "windows/large_stack_window.h"
+#include "windows/picker_placement.h"
 #include "windows/pickers.h"
 
 namespace ostrel::desktop {
@@ -29,6 +33,8 @@ void DescribeFunctionsWindow(FunctionsWindow& window) {
         logo->setAccessibleName(QStringLiteral("Ostrel logo"));
     }
     window.SkinList()->setAccessibleName(QStringLiteral("Skins"));
+    SayCurrentRowOnArrival(*window.List());
+    SayCurrentRowOnArrival(*window.SkinList());
     window.TransparencyBar()->setAccessibleName(QStringLiteral("Transparency"));
     // A scroll bar takes no focus by default; this one is a setting of its own.
     window.TransparencyBar()->setFocusPolicy(Qt::StrongFocus);
@@ -73,6 +79,7 @@ void DescribeLargeStackWindow(LargeStackWindow& window) {
     InstallAccessibleFactory();
     window.setAccessibleName(window.windowTitle());
     window.List()->setAccessibleName(QStringLiteral("Large stack"));
+    SayCurrentRowOnArrival(*window.List());
     window.List()->setAccessibleDescription(
         QStringLiteral("Every stack item with its place, place 1 last; a double click or F8 "
                        "moves the selected item to place 1"));
@@ -83,10 +90,38 @@ void DescribePicker(Picker& picker, const QString& listName) {
     InstallAccessibleFactory();
     picker.setAccessibleName(listName);
     picker.List()->setAccessibleName(listName);
+    // While a screen reader listens, the picker does not close by itself.
     picker.List()->setAccessibleDescription(
-        QStringLiteral("Choose a row with the arrow keys and Enter; Escape closes the picker, "
-                       "which also closes by itself after 10 seconds without a key"));
-    new SpokenNotice(&picker);
+        QStringLiteral("Choose a row with the arrow keys and Enter; Escape closes the picker"));
+    SayCurrentRowOnArrival(*picker.List());
+    auto* notice = new SpokenNotice(&picker);
+    // A picker that the window system gives no keyboard (a popup on Wayland) has no focus for a
+    // screen reader to follow: it says its rows itself, on arrival with its name.
+    QListWidget* list = picker.List();
+    QObject::connect(&picker, &Picker::shown, notice, [&picker, notice, list, listName] {
+        // Once the key that opened it has selected the row in force.
+        QTimer::singleShot(0, notice, [&picker, notice, list, listName] {
+            if (picker.isVisible() && PickerTakesNoKeyboard(&picker)) {
+                notice->Say(listName + QStringLiteral(", ") + RowAndPlace(*list));
+            }
+        });
+    });
+    QObject::connect(list, &QListWidget::currentRowChanged, notice, [&picker, notice, list] {
+        if (picker.isVisible() && PickerTakesNoKeyboard(&picker)) {
+            notice->Say(RowAndPlace(*list));
+        }
+    });
+}
+
+QString RowAndPlace(const QListWidget& list) {
+    const int row = list.currentRow();
+    if (row < 0) {
+        return QStringLiteral("no row selected, %1 rows").arg(list.count());
+    }
+    return QStringLiteral("%1, %2 of %3")
+        .arg(list.item(row)->text())
+        .arg(row + 1)
+        .arg(list.count());
 }
 
 }  // namespace ostrel::desktop

@@ -1,5 +1,6 @@
 #pragma once
 
+class QListWidget;
 class QString;
 
 namespace ostrel::desktop {
@@ -14,5 +15,7 @@ class Picker;
 void DescribeFunctionsWindow(FunctionsWindow& window);
 void DescribeLargeStackWindow(LargeStackWindow& window);
 void DescribePicker(Picker& picker, const QString& listName);
+// "15 decimal places, 1 of 16": the selected row of a list and its place, as said on arrival.
+QString RowAndPlace(const QListWidget& list);
 
 }  // namespace ostrel::desktop

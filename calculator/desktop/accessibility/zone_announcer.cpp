@@ -186,6 +186,11 @@ void ZoneAnnouncer::Copied(const QString& text) {
     Schedule();
 }
 
+void ZoneAnnouncer::Say(const QString& text) {
+    builder_.AddLine(text);
+    Schedule();
+}
+
 void ZoneAnnouncer::SayNow(const QString& text) {
     builder_.AddLine(text);
     Announce();

@@ -82,6 +82,8 @@ class ZoneAnnouncer : public QWidget {
     // Escape with nothing typed: the selected item is said even when it was selected already.
     void RepeatSelection();
     void Copied(const QString& text);
+    // Says a line with what the key changed, after it (a function run from the list, a skin).
+    void Say(const QString& text);
     // Says a line at once, before a window goes away.
     void SayNow(const QString& text);
     // Says again the newest line, then at each call the line before it, without adding to the

@@ -217,7 +217,14 @@ void OstrelProgram::PrepareFunctionsWindow(FunctionsWindow* window) {
     window->ReadSkinsFolder(skins_->Folder());
     RefreshSettingsControls();
 
-    connect(window->List(), &FunctionsList::runRow, port_.get(), &EnginePort::RunListRow);
+    connect(window->List(), &FunctionsList::runRow, this, [this](int row) {
+        port_->RunListRow(row);
+        const auto rows = engine::Calculator::CommandTableRows();
+        if (row >= 1 && row <= static_cast<int>(rows.size())) {
+            SayFunctionRun(*windows_->Main(),
+                           QString::fromStdString(std::string(rows[row - 1].Description)));
+        }
+    });
     connect(window->ChangeSkinButton(), &QPushButton::clicked, this, [this] { ChangeSkin(); });
     connect(window->DefaultSkinButton(), &QPushButton::clicked, this, [this] { SetDefaultSkin(); });
     connect(window->TransparencyBar(), &QScrollBar::valueChanged, this, [this](int value) {
@@ -374,18 +381,21 @@ void OstrelProgram::LoadSkinDescription() {
                  windows_->Main()->devicePixelRatioF());
 }
 
-void OstrelProgram::ApplySkin() {
+void OstrelProgram::ApplySkin(bool takeKeyboard) {
     MainWindow* main = windows_->Main();
     main->ApplySkin(skins_->Picture(), skins_->Description());
     ApplyTransparency(settings_->Program().Transparency);
     main->raise();
-    main->activateWindow();
+    if (takeKeyboard) {
+        main->activateWindow();
+    }
 }
 
 void OstrelProgram::ChangeSkin() {
     FunctionsWindow* window = windows_->Functions();
     QListWidgetItem* item = window->SkinList()->currentItem();
     if (item == nullptr || !item->isSelected()) {
+        SayNoSkinSelected(*windows_->Main());
         return;
     }
     const QString path = QDir(window->SkinsFolder()).filePath(item->text());
@@ -394,12 +404,15 @@ void OstrelProgram::ChangeSkin() {
     }
     settings_->Program().SkinFile = QFile::encodeName(path).toStdString();
     LoadSkinDescription();
-    ApplySkin();
+    // The keyboard stays on the button that was pressed, in the window still open.
+    ApplySkin(false);
+    SaySkinApplied(*windows_->Main(), item->text());
 }
 
 void OstrelProgram::SetDefaultSkin() {
     ResetToDefaultSkin();
-    ApplySkin();
+    ApplySkin(false);
+    SaySkinApplied(*windows_->Main(), QStringLiteral("default"));
 }
 
 // ---- Keys, help and the web page ----
@@ -413,6 +426,7 @@ bool OstrelProgram::RouteKeyPress(QWidget* receiver, QKeyEvent* event) {
         return true;
     }
     if (const std::optional<engine::KeyWindow> window = windows_->KeyWindowOf(receiver)) {
+        SayKeyWithoutEffect(*windows_->Main(), port_->Calculator(), *event);
         port_->HandleKey(*event, *window);
     }
     return false;

@@ -96,7 +96,7 @@ class OstrelProgram : public QObject {
     void ApplyTransparency(int alpha);
     void ResetToDefaultSkin();
     void LoadSkinDescription();
-    void ApplySkin();
+    void ApplySkin(bool takeKeyboard = true);
     void OpenHelpFile();
     void OpenWebPage();
 

@@ -90,6 +90,22 @@ KeyWindowKind WindowKeys::KindOf(const QWidget* window) {
 bool WindowKeys::Handle(QWidget* receiver, QKeyEvent* event) {
     QWidget* window = receiver->window();
     const KeyWindowKind kind = KindOf(window);
+    if (kind == KeyWindowKind::Main || kind == KeyWindowKind::Functions ||
+        kind == KeyWindowKind::LargeStack) {
+        if (Picker* picker = program_.Windows().PickerWithoutKeyboard()) {
+            // The keyboard stayed with another window: every key is the picker's, as where the
+            // picker has the keyboard, so that a key meant for it never reaches the stack.
+            QCoreApplication::sendEvent(picker->List(), event);
+            return true;
+        }
+    }
+    if (kind == KeyWindowKind::Functions && event->key() == Qt::Key_Space &&
+        event->modifiers() == Qt::NoModifier &&
+        receiver == program_.Windows().Functions()->List()) {
+        // A list's own key for its selected row; the interpreter ignores blanks.
+        program_.Windows().Functions()->List()->RunCurrentRow();
+        return true;
+    }
     const WindowCommand command = WindowCommandFor(*event, kind);
     if (command != WindowCommand::None) {
         Run(command, window);
@@ -97,7 +113,7 @@ bool WindowKeys::Handle(QWidget* receiver, QKeyEvent* event) {
     }
     if (kind == KeyWindowKind::Picker) {
         // Any other key is the user at work in the picker: its 10 seconds start again.
-        static_cast<Picker*>(window)->Timer()->start(Picker::kTimeoutMs);
+        static_cast<Picker*>(window)->StartTimer();
         return false;
     }
     if (kind != KeyWindowKind::Other && event->key() == Qt::Key_Escape &&

@@ -201,9 +201,7 @@ void CalculatorWindows::ToggleAnglePicker(bool radians) {
     }
     PlacePickerUnderZone(anglePicker_, main_, main_->AngleZone(), kPickerDrop);
     anglePicker_->SelectQuietly(radians ? 0 : 1);
-    anglePicker_->Timer()->start(Picker::kTimeoutMs);
-    anglePicker_->show();
-    anglePicker_->raise();
+    OpenPicker(anglePicker_);
 }
 
 void CalculatorWindows::ToggleDecimalsPicker() {
@@ -212,9 +210,26 @@ void CalculatorWindows::ToggleDecimalsPicker() {
         return;
     }
     PlacePickerUnderZone(decimalPicker_, main_, main_->DecimalZone(), kPickerDrop);
-    decimalPicker_->Timer()->start(Picker::kTimeoutMs);
-    decimalPicker_->show();
-    decimalPicker_->raise();
+    OpenPicker(decimalPicker_);
+}
+
+void CalculatorWindows::OpenPicker(Picker* picker) {
+    picker->StartTimer();
+    picker->show();
+    picker->raise();
+    lastOpenedPicker_ = picker;
+    emit pickerOpened(picker);
+}
+
+Picker* CalculatorWindows::PickerWithoutKeyboard() const {
+    Picker* found = nullptr;
+    for (Picker* picker : {decimalPicker_, anglePicker_}) {
+        if (picker != nullptr && picker->isVisible() && PickerTakesNoKeyboard(picker) &&
+            (found == nullptr || picker == lastOpenedPicker_)) {
+            found = picker;
+        }
+    }
+    return found;
 }
 
 void CalculatorWindows::SetAlwaysOnTop() {

@@ -47,6 +47,10 @@ class CalculatorWindows : public QObject {
     // Opens the angle picker with the mode now in use selected, or closes it.
     void ToggleAnglePicker(bool radians);
     void ToggleDecimalsPicker();
+    // The open picker that the window system gives no keyboard of its own (a popup on
+    // Wayland), the one opened last when both are open; nullptr when none. The window with the
+    // keyboard hands it its keys.
+    Picker* PickerWithoutKeyboard() const;
     void SetAlwaysOnTop();
     void ClearAlwaysOnTop();
     // A place saved on a screen that is gone, or at another scale, would leave the frameless
@@ -65,6 +69,8 @@ class CalculatorWindows : public QObject {
     void functionsWindowOpening();
     void functionsWindowClosed();
     void largeStackWindowOpening();
+    // A picker was shown.
+    void pickerOpened(Picker* picker);
     void decimalPlacesChosen(int row);
     void angleModeChosen(int row);
 
@@ -78,6 +84,7 @@ class CalculatorWindows : public QObject {
     // onto a screen.
     void PlaceFunctionsWindow();
     void PlaceLargeStackWindow();
+    void OpenPicker(Picker* picker);
 
     WindowFlags flags_;
     MainWindow* main_;
@@ -87,6 +94,7 @@ class CalculatorWindows : public QObject {
     Picker* anglePicker_ = nullptr;
     bool functionsPlaced_ = false;
     bool largeStackPlaced_ = false;
+    Picker* lastOpenedPicker_ = nullptr;
 };
 
 }  // namespace ostrel::desktop

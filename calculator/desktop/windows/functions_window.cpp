@@ -133,6 +133,13 @@ void FunctionsList::RunSelected(int y) {
     emit runRow(currentRow() + 1);
 }
 
+void FunctionsList::RunCurrentRow() {
+    const int row = currentRow();
+    if (row >= 0 && row < count() && !IsSeparatorRow(row)) {
+        emit runRow(row + 1);
+    }
+}
+
 void FunctionsList::mouseMoveEvent(QMouseEvent* event) {
     FollowMouse(event->position().toPoint().y());
 }
@@ -329,6 +336,7 @@ QStringList FunctionsWindow::HelpLines2() {
         QStringLiteral("<CTRL-q> : quit Ostrel"),
         QStringLiteral("<menu> or <shift-F10> : tray menu"),
         QStringLiteral("<ESC> : also closes this screen or a list"),
+        QStringLiteral("<space> : run the selected function"),
     };
 }
 

@@ -31,6 +31,8 @@ class FunctionsList : public QuietList {
     void SetRows(const QStringList& descriptions);
     // The blank rows between the groups of the table (zero-based).
     static bool IsSeparatorRow(int row);
+    // Runs the selected row as a press on it does (Space); nothing on a blank row.
+    void RunCurrentRow();
 
   signals:
     // A row to run, 1 to 39.

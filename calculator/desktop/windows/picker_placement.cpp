@@ -25,6 +25,10 @@ void MakePopupOf(QWidget* picker, QWidget* mainWindow) {
 
 }  // namespace
 
+bool PickerTakesNoKeyboard(const QWidget* picker) {
+    return picker->windowType() == Qt::ToolTip;
+}
+
 void PlacePickerUnderZone(QWidget* picker, QWidget* mainWindow, const QWidget* zone, int drop) {
     if (OnWayland() && !picker->isVisible()) {
         MakePopupOf(picker, mainWindow);

@@ -12,4 +12,7 @@ namespace ostrel::desktop {
 // placed relative to it, and the compositor puts it under the zone.
 void PlacePickerUnderZone(QWidget* picker, QWidget* mainWindow, const QWidget* zone, int drop);
 
+// Whether the picker is such a popup, which the compositor never gives the keyboard.
+bool PickerTakesNoKeyboard(const QWidget* picker);
+
 }  // namespace ostrel::desktop

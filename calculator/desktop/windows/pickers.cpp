@@ -1,5 +1,6 @@
 #include "windows/pickers.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -85,12 +86,27 @@ Picker::Picker(const QString& name, const QStringList& rows, QSize size, QWidget
     // Closing by itself does not bring the main window back on top, unlike a choice.
     connect(timer_, &QTimer::timeout, this, [this] {
         timer_->stop();
-        hide();
+        if (!QAccessible::isActive()) {
+            hide();
+        }
     });
     connect(list_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { emit rowChosen(list_->row(item)); });
     connect(list_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { emit rowChosen(list_->row(item)); });
+}
+
+void Picker::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    emit shown();
+}
+
+void Picker::StartTimer() {
+    if (QAccessible::isActive()) {
+        timer_->stop();
+        return;
+    }
+    timer_->start(kTimeoutMs);
 }
 
 void Picker::SelectQuietly(int row) {

@@ -8,7 +8,8 @@
 namespace ostrel::desktop {
 
 // A small borderless list that opens under a zone of the main window, closes on a choice and
-// hides itself after 10 seconds without one.
+// hides itself after 10 seconds without one, unless an assistive technology is listening: the
+// rows read aloud take longer than that, so the picker then stays until it is closed.
 class Picker : public QWidget {
     Q_OBJECT
   public:
@@ -19,12 +20,19 @@ class Picker : public QWidget {
     QuietList* List() const { return list_; }
     QTimer* Timer() const { return timer_; }
 
+    // Starts the 10 seconds again, when the picker closes by itself.
+    void StartTimer();
+
     // Selects a row without it counting as the user's choice.
     void SelectQuietly(int row);
 
   signals:
     // The user chose a row (zero-based).
     void rowChosen(int row);
+    void shown();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
     QuietList* list_;
