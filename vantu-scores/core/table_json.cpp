@@ -10,7 +10,8 @@
 namespace vantu_scores {
 namespace {
 
-using nlohmann::json;
+// Keys keep the order they are written in: rank, nickname, score, date.
+using json = nlohmann::ordered_json;
 
 json RowsToJson(const std::vector<ScoreEntry>& rows) {
     json entries = json::array();

@@ -75,6 +75,9 @@ std::string RenderTablePage(const TablePage& page) {
         html += std::string("<p class=\"") + (page.messageIsRefusal ? "refus" : "annonce") +
                 "\" role=\"status\">" + EscapeHtml(page.message) + "</p>\n";
     }
+    if (!page.showTable) {
+        return html + "</main>\n</body>\n</html>\n";
+    }
     html +=
         "<table>\n<caption>Les meilleurs scores, dates en temps universel</caption>\n"
         "<thead><tr><th scope=\"col\">Rang</th><th scope=\"col\">Pseudo</th>"

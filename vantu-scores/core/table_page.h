@@ -17,6 +17,7 @@ struct TablePage {
     std::optional<ScoreEntry> player;
     std::string message;
     bool messageIsRefusal = false;
+    bool showTable = true;  // false for a page that only says why there is no table
 };
 
 // The number of rows the table shows.

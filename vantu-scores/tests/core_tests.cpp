@@ -147,8 +147,8 @@ TEST(MessagesTest, SayWhatHappenedInFrench) {
 TEST(TableJsonTest, WritesEntriesAndReadsBackTheExport) {
     const std::vector<ScoreEntry> rows = {{"abc", 250, 1'797'588'000, 1}};
     EXPECT_EQ(RenderTableJson(rows),
-              "{\"entries\":[{\"date\":\"2026-12-18T10:00:00Z\",\"nickname\":\"abc\",\"rank\":1,"
-              "\"score\":250}]}\n");
+              "{\"entries\":[{\"rank\":1,\"nickname\":\"abc\",\"score\":250,"
+              "\"date\":\"2026-12-18T10:00:00Z\"}]}\n");
     TableExport table{{{"abc", 250, 1'797'588'000, 1}, {"Zed", kGameMaxScore, 0, 2}}, {"bad"}};
     std::string error;
     const auto read = ParseTableExport(RenderTableExport(table), error);
