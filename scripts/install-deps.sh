@@ -10,7 +10,7 @@ packages=(
     dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi orca
     util-linux mount
     libxext-dev openbox trayer weston qt6-wayland python3
-    libboost-dev libsqlite3-dev libpq-dev postgresql nlohmann-json3-dev
+    libboost-dev libsqlite3-dev libpq-dev postgresql nlohmann-json3-dev systemd
 )
 missing=()
 for p in "${packages[@]}"; do
