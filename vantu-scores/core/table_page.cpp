@@ -114,7 +114,8 @@ std::string_view TableStyleSheet() {
            "th,td{padding:.35rem .5rem;text-align:left;border-bottom:1px solid #6c8295}\n"
            "thead th{background:#dfe8ec;color:#344a5a}\n"
            "tbody th{font-weight:normal}\n"
-           "td:nth-child(3){text-align:right;font-variant-numeric:tabular-nums}\n"
+           "td:nth-child(3),thead "
+           "th:nth-child(3){text-align:right;font-variant-numeric:tabular-nums}\n"
            "tr.toi{background:#b5c1ca;color:#344a5a;font-weight:bold}\n"
            "tbody.plus-bas{border-top:3px double #dfe8ec}\n"
            "@media (max-width:30rem){body{padding:.5rem}th,td{padding:.25rem}}\n";
