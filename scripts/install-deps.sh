@@ -11,6 +11,8 @@ packages=(
     util-linux mount
     libxext-dev openbox trayer weston qt6-wayland python3
     qt6-gtk-platformtheme gnome-themes-extra
+    libboost-dev libsqlite3-dev libpq-dev postgresql nlohmann-json3-dev systemd
+    chromium chromium-driver python3-selenium npm
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -22,4 +24,10 @@ if ((${#missing[@]})); then
     [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
     "${sudo_cmd[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The accessibility engine the score table's browser test runs in the page, at the version and
+# checksum its lock file names.
+browser_tests=$(cd "$(dirname "$0")/.." && pwd)/vantu-scores/tests/browser
+if [ ! -f "$browser_tests/node_modules/axe-core/axe.min.js" ]; then
+    npm ci --prefix "$browser_tests" --no-audit --no-fund --ignore-scripts
 fi

@@ -35,8 +35,8 @@ void MoveToPlaceOf(QWidget& window, const QWidget& shown) {
 
 GameProgram::GameProgram(std::filesystem::path programFolder, std::filesystem::path userFolder)
     : programFolder_(std::move(programFolder)),
-      profile_(programFolder_, std::move(userFolder)),
-      server_(ReadScoreServerSettings(programFolder_ / kScoreServerFileName)),
+      profile_(programFolder_, userFolder),
+      server_(FindScoreServerSettings(ScoreServerFolders(userFolder, programFolder_))),
       openAddress_([](const QUrl& address) { QDesktopServices::openUrl(address); }),
       tellRefusal_(&GameProgram::ShowRefusalBox) {
     frmFirst_ = std::make_unique<NicknamePage>();

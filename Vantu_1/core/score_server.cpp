@@ -121,6 +121,28 @@ ScoreServerSettings ReadScoreServerSettings(const std::filesystem::path& path) {
     return lines ? ParseScoreServerSettings(*lines) : ScoreServerSettings{};
 }
 
+std::vector<std::filesystem::path> ScoreServerFolders(const std::filesystem::path& userFolder,
+                                                      const std::filesystem::path& programFolder) {
+    std::vector<std::filesystem::path> folders;
+    if (!userFolder.empty()) {
+        folders.push_back(userFolder);
+    }
+    folders.push_back("/etc/vantu1");
+    folders.push_back(programFolder);
+    return folders;
+}
+
+ScoreServerSettings FindScoreServerSettings(const std::vector<std::filesystem::path>& folders) {
+    for (const std::filesystem::path& folder : folders) {
+        const auto lines =
+            ostrel::ReadTextLines(folder / kScoreServerFileName, ostrel::kSmallTextFileBound);
+        if (lines) {
+            return ParseScoreServerSettings(*lines);
+        }
+    }
+    return {};
+}
+
 std::vector<std::string> FormatScoreServerLines(const ScoreServerSettings& settings) {
     return {
         "ScoreHost=" + settings.host,

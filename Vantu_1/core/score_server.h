@@ -32,6 +32,15 @@ ScoreServerSettings ParseScoreServerSettings(const std::vector<std::string>& lin
 // built-in values.
 ScoreServerSettings ReadScoreServerSettings(const std::filesystem::path& path);
 
+// Where "vantu_server.ini" is looked for, in order: the player's own folder, then the system's
+// (/etc/vantu1), then beside the program, so that a player of an installed game can point it
+// at a table of their own.
+std::vector<std::filesystem::path> ScoreServerFolders(const std::filesystem::path& userFolder,
+                                                      const std::filesystem::path& programFolder);
+
+// The settings of the first folder holding a readable file; the built-in values when none does.
+ScoreServerSettings FindScoreServerSettings(const std::vector<std::filesystem::path>& folders);
+
 // The four lines of the file, without line ends.
 std::vector<std::string> FormatScoreServerLines(const ScoreServerSettings& settings);
 

@@ -145,6 +145,26 @@ TEST_F(ServerSettingsTest, MissingFileOrBadValuesKeepTheBuiltInOnes) {
     }
 }
 
+TEST_F(ServerSettingsTest, ThePlayersFileComesFirstThenTheSystemsThenTheProgramsOwn) {
+    EXPECT_EQ(ScoreServerFolders("/home/p/.config/Vantu_1", "/usr/lib/vantu"),
+              (std::vector<fs::path>{"/home/p/.config/Vantu_1", "/etc/vantu1", "/usr/lib/vantu"}));
+    EXPECT_EQ(ScoreServerFolders("", "/opt/v"), (std::vector<fs::path>{"/etc/vantu1", "/opt/v"}));
+
+    const fs::path user = dir / "user";
+    const fs::path program = dir / "program";
+    fs::create_directories(user);
+    fs::create_directories(program);
+    std::ofstream(program / kScoreServerFileName) << "ScoreHost=program.test\r\n";
+    EXPECT_EQ(FindScoreServerSettings({user, program}).host, "program.test");
+    std::ofstream(user / kScoreServerFileName) << "ScoreHost=127.0.0.1:8020\r\n";
+    EXPECT_EQ(FindScoreServerSettings({user, program}).host, "127.0.0.1:8020");
+    // A folder in the way of the file counts as no file.
+    fs::remove(user / kScoreServerFileName);
+    fs::create_directories(user / kScoreServerFileName);
+    EXPECT_EQ(FindScoreServerSettings({user, program}).host, "program.test");
+    EXPECT_EQ(FindScoreServerSettings({dir / "none"}).host, ScoreServerSettings{}.host);
+}
+
 TEST_F(ServerSettingsTest, TheShippedFileHoldsTheBuiltInValues) {
     ASSERT_TRUE(WriteScoreServerSettings(path, ScoreServerSettings{}));
     std::ifstream in(path, std::ios::binary);
