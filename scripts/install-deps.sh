@@ -10,6 +10,7 @@ packages=(
     dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi orca
     util-linux mount
     libxext-dev openbox trayer weston qt6-wayland python3
+    scdoc appstream man-db debhelper dpkg-dev lintian
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -33,10 +33,12 @@ void MoveToPlaceOf(QWidget& window, const QWidget& shown) {
 
 }  // namespace
 
-GameProgram::GameProgram(std::filesystem::path programFolder, std::filesystem::path userFolder)
+GameProgram::GameProgram(std::filesystem::path programFolder, std::filesystem::path userFolder,
+                         std::filesystem::path serverFolder)
     : programFolder_(std::move(programFolder)),
       profile_(programFolder_, std::move(userFolder)),
-      server_(ReadScoreServerSettings(programFolder_ / kScoreServerFileName)),
+      server_(ReadScoreServerSettings((serverFolder.empty() ? programFolder_ : serverFolder) /
+                                      kScoreServerFileName)),
       openAddress_([](const QUrl& address) { QDesktopServices::openUrl(address); }),
       tellRefusal_(&GameProgram::ShowRefusalBox) {
     frmFirst_ = std::make_unique<NicknamePage>();

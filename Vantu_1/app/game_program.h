@@ -30,8 +30,10 @@ class GameProgram : public QObject, private GamePlatform {
     using OpenAddress = std::function<void(const QUrl&)>;
     using TellRefusal = std::function<void(QWidget* owner)>;
 
-    // The profile is kept beside the program, or in userFolder when it cannot be.
-    GameProgram(std::filesystem::path programFolder, std::filesystem::path userFolder);
+    // The profile is kept beside the program, or in userFolder when it cannot be; the score
+    // server's settings are read from serverFolder, by default the program's.
+    GameProgram(std::filesystem::path programFolder, std::filesystem::path userFolder,
+                std::filesystem::path serverFolder = {});
     ~GameProgram() override;
 
     // The start routine: read the profile and show the nickname page.
