@@ -13,6 +13,7 @@ packages=(
     qt6-gtk-platformtheme gnome-themes-extra
     libboost-dev libsqlite3-dev libpq-dev postgresql nlohmann-json3-dev systemd
     chromium chromium-driver python3-selenium npm
+    scdoc appstream man-db debhelper dpkg-dev lintian
 )
 missing=()
 for p in "${packages[@]}"; do

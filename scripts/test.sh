@@ -12,6 +12,13 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+# The Debian packages, installed and purged for real: that needs root.
+if [ "$(id -u)" -eq 0 ]; then
+    "$root/scripts/package_test.sh"
+else
+    echo "Skipped the package test: installing packages needs root."
+fi
+
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOSTREL_ENGINES_ONLY=ON \
     -DOSTREL_SANITIZE=ON -DOSTREL_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/process_start.h"
+#include "common/standard_options.h"
 #include "engine/shortcuts.h"
 #include "removal/run_removal.h"
 #include "removal/uninstall_stages.h"
@@ -21,6 +22,18 @@
 namespace {
 
 using namespace ostrel;
+
+constexpr const char* kUsage =
+    "usage: Uninstall [--silent]\n"
+    "       Uninstall [--help | --version]\n"
+    "Removes Ostrel from the folder this program was installed in, as \"uninstall.dat\" beside\n"
+    "it lists: its shortcuts, its program group and the installation folder. The removal runs\n"
+    "from a temporary copy of this program, which is given the list's path.\n"
+    "\n"
+    "Options:\n"
+    "  --silent   remove without windows, the log on standard output\n"
+    "  --help     this text\n"
+    "  --version  the program's name and version\n";
 
 class ConsoleRemovalHost : public RemovalHost {
   public:
@@ -100,6 +113,13 @@ int RunSecondStageInWindow(int argc, char** argv, const std::string& listPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Only the first argument can ask for them: the rest of the command line is the list
+    // file's path, whatever it spells.
+    if (argc > 1) {
+        if (const auto status = AnswerStandardOption({argv[1]}, "Uninstall", kUsage)) {
+            return *status;
+        }
+    }
     bool silent = false;
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
@@ -116,11 +136,13 @@ int main(int argc, char** argv) {
         // half-way; the temporary copy inherits this.
         std::signal(SIGPIPE, SIG_IGN);
     }
+    const bool canRun = silent || HasDisplay();
     if (commandLine.empty()) {
-        return RunFirstStage(argc, argv, silent);
+        return canRun ? RunFirstStage(argc, argv, silent) : RefuseWithoutDisplay("Uninstall");
     }
-    const int status = silent ? RunSecondStageSilently(commandLine)
-                              : RunSecondStageInWindow(argc, argv, commandLine);
+    const int status = silent   ? RunSecondStageSilently(commandLine)
+                       : canRun ? RunSecondStageInWindow(argc, argv, commandLine)
+                                : RefuseWithoutDisplay("Uninstall");
     // This process runs from the temporary copy; its file is no longer needed.
     RemoveTemporaryCopy(RunningProgramPath());
     return status;

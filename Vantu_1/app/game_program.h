@@ -30,7 +30,8 @@ class GameProgram : public QObject, private GamePlatform {
     using OpenAddress = std::function<void(const QUrl&)>;
     using TellRefusal = std::function<void(QWidget* owner)>;
 
-    // The profile is kept beside the program, or in userFolder when it cannot be.
+    // The profile is kept beside the program, or in userFolder when it cannot be; the score
+    // server's settings are read from the player's folder, then the system's, then the program's.
     GameProgram(std::filesystem::path programFolder, std::filesystem::path userFolder);
     ~GameProgram() override;
 

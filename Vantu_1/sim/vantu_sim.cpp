@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/standard_options.h"
 #include "core/game_random.h"
 #include "core/simulation.h"
 
@@ -16,10 +17,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vantu-sim [--seed N]\n"
+    "       vantu-sim [--help | --version]\n"
     "Reads one line per 40 ms step from standard input: the letters R, L and S hold the right\n"
     "arrow, the left arrow and the space bar during that step; a line \"N\" starts a new game\n"
     "(one is started at the beginning). Prints the game as one JSON line after every line.\n"
-    "With --seed N the random numbers are the same on every run.\n";
+    "\n"
+    "Options:\n"
+    "  --seed N   the same random numbers on every run, from the start N (0 to 4294967295)\n"
+    "  --help     this text\n"
+    "  --version  the program's name and version\n";
 
 class ScriptedPlatform : public vantu::GamePlatform {
   public:
@@ -102,6 +108,9 @@ int main(int argc, char** argv) {
             value = arg.substr(7);
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << ostrel::VersionLine("vantu-sim") << '\n';
             return 0;
         } else {
             std::cerr << "vantu-sim: unexpected argument \"" << arg << "\"\n" << kUsage;

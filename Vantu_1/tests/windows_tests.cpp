@@ -52,8 +52,9 @@ class WindowsTest : public ::testing::Test {
         text << in.rdbuf();
         return text.str();
     }
-    void Start() {
-        program = std::make_unique<GameProgram>(folder, folder / "user");
+    void Start() { StartWith(folder, folder / "user"); }
+    void StartWith(const fs::path& programFolder, const fs::path& userFolder) {
+        program = std::make_unique<GameProgram>(programFolder, userFolder);
         program->setOpenAddress([this](const QUrl& address) { opened.push_back(address); });
         program->setTellRefusal([this](QWidget* owner) {
             ++refusals;
@@ -286,6 +287,24 @@ TEST_F(WindowsTest, SubmittingOpensTheScoreAddressOfTheLastGame) {
     const std::int32_t score = program->game().state.score;
     EXPECT_EQ(opened[1].toString().toStdString(),
               BuildScoreAddress("abc", score, program->serverSettings()));
+}
+
+// As the game installed system-wide starts: the profile in the player's folder alone, the score
+// server's settings from the player's folder before any other, nothing written beside the program.
+TEST_F(WindowsTest, InstalledSystemWideTheProfileStaysInThePlayersFolder) {
+    fs::create_directories(folder / "user");
+    std::ofstream(folder / "user" / kScoreServerFileName, std::ios::binary)
+        << "ScoreHost=system.test\r\n";
+    WriteFile(kScoreServerFileName, "ScoreHost=beside.test\r\n");
+    StartWith(folder / "user", folder / "user");
+    Confirm("abc");
+    EXPECT_EQ(refusals, 0);
+    EXPECT_EQ(ReadFile("user/" + std::string(kProfileFileName)), "Pseudo=abc\r\n");
+    EXPECT_FALSE(fs::exists(folder / kProfileFileName));
+    QTest::mouseClick(program->scorePage()->netButton(), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].toString().startsWith("http://system.test/"))
+        << opened[0].toString().toStdString();
 }
 
 TEST_F(WindowsTest, HeldKeysIgnoreAutoRepeat) {

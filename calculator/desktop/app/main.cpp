@@ -1,15 +1,39 @@
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <cstdio>
 
 #include "app/ostrel_application.h"
 #include "app/ostrel_program.h"
 #include "app/single_instance.h"
+#include "app/system_layout.h"
 #include "app/termination_signals.h"
+#include "common/standard_options.h"
+#include "common/system_installation.h"
 #include "settings/settings_location.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: Ostrel [--help | --version]\n"
+    "Starts the Ostrel calculator, a keyboard-driven RPN calculator that lives in the\n"
+    "notification area, or brings back the one already running.\n"
+    "\n"
+    "Options:\n"
+    "  --help     this text\n"
+    "  --version  the program's name and version\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace ostrel::desktop;
+    if (const auto status =
+            ostrel::AnswerStandardOption(ostrel::ArgumentsOf(argc, argv), "Ostrel", kUsage)) {
+        return *status;
+    }
+    if (!ostrel::HasDisplay()) {
+        return ostrel::RefuseWithoutDisplay("Ostrel");
+    }
     OstrelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -44,6 +68,9 @@ int main(int argc, char** argv) {
     OstrelProgram::Options options;
     options.ProgramFolder = QCoreApplication::applicationDirPath();
     options.UserSettingsFolder = UserSettingsFolder();
+    if (ostrel::IsSystemProgramFolder(QFile::encodeName(options.ProgramFolder).toStdString())) {
+        UseSystemLayout(options, SystemDataFolder(), UserDataFolder());
+    }
     OstrelProgram program(options);
     // Starts made while this one was starting are answered once it is up.
     QObject::connect(&instance, &SingleInstance::showRequested, &program,

@@ -94,7 +94,9 @@ void ShowSettingsNotice(QWidget* calculator, const QString& text) {
 
 OstrelProgram::OstrelProgram(Options options)
     : options_(std::move(options)),
-      settingsFile_(options_.ProgramFolder, options_.UserSettingsFolder),
+      settingsFile_(
+          options_.SettingsFolder.isEmpty() ? options_.ProgramFolder : options_.SettingsFolder,
+          options_.UserSettingsFolder),
       trayHandler_([this] { ShowAllWindows(); },
                    [this] {
                        if (tray_ != nullptr) {
@@ -130,8 +132,10 @@ void OstrelProgram::Start() {
     windows_ = std::make_unique<CalculatorWindows>();
     port_ = std::make_unique<EnginePort>(*windows_, engine::LocaleDecimalSeparator());
     settings_ = std::make_unique<SettingsStore>(settingsFile_, port_->Calculator().Settings());
-    skins_ =
-        std::make_unique<SkinSet>(QDir(options_.ProgramFolder).filePath(QStringLiteral("skins")));
+    skins_ = std::make_unique<SkinSet>(
+        options_.SkinsFolders.isEmpty()
+            ? QStringList{QDir(options_.ProgramFolder).filePath(QStringLiteral("skins"))}
+            : options_.SkinsFolders);
     WireMainWindow();
     windowKeys_ = new WindowKeys(*this);
     ConnectCalculatorSpeech(*windows_->Main(), port_->Calculator());
@@ -140,7 +144,7 @@ void OstrelProgram::Start() {
     connect(windows_.get(), &CalculatorWindows::largeStackWindowMade, this,
             &OstrelProgram::PrepareLargeStackWindow);
     connect(windows_.get(), &CalculatorWindows::functionsWindowOpening, this, [this] {
-        windows_->Functions()->ReadSkinsFolder(skins_->Folder());
+        windows_->Functions()->ReadSkinsFolders(skins_->Folders());
         RefreshSettingsControls();
     });
     connect(windows_.get(), &CalculatorWindows::functionsWindowClosed, this,
@@ -214,7 +218,7 @@ void OstrelProgram::PrepareFunctionsWindow(FunctionsWindow* window) {
     }
     window->List()->SetRows(descriptions);
     port_->AttachFunctionsList(window->List());
-    window->ReadSkinsFolder(skins_->Folder());
+    window->ReadSkinsFolders(skins_->Folders());
     RefreshSettingsControls();
 
     connect(window->List(), &FunctionsList::runRow, this, [this](int row) {
@@ -398,8 +402,8 @@ void OstrelProgram::ChangeSkin() {
         SayNoSkinSelected(*windows_->Main());
         return;
     }
-    const QString path = QDir(window->SkinsFolder()).filePath(item->text());
-    if (!IsStorableFileName(path)) {
+    const QString path = window->SkinPath(item->text());
+    if (path.isEmpty() || !IsStorableFileName(path)) {
         return;
     }
     settings_->Program().SkinFile = QFile::encodeName(path).toStdString();
@@ -433,8 +437,10 @@ bool OstrelProgram::RouteKeyPress(QWidget* receiver, QKeyEvent* event) {
 }
 
 void OstrelProgram::OpenHelpFile() {
-    options_.OpenUrl(
-        QUrl::fromLocalFile(QDir(options_.ProgramFolder).filePath(QStringLiteral("Ostrel.pdf"))));
+    options_.OpenUrl(QUrl::fromLocalFile(
+        options_.HelpFile.isEmpty()
+            ? QDir(options_.ProgramFolder).filePath(QStringLiteral("Ostrel.pdf"))
+            : options_.HelpFile));
 }
 
 void OstrelProgram::OpenWebPage() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -33,6 +34,11 @@ class OstrelProgram : public QObject {
     struct Options {
         QString ProgramFolder;       // holds "skins", "Ostrel.pdf" and, when writable, the settings
         QString UserSettingsFolder;  // the settings' place when the program folder is read-only
+        // A program installed system-wide keeps nothing beside itself: its settings only in the
+        // user's folder, its skins and manual elsewhere. Empty: the program folder's.
+        QString SettingsFolder;    // where the settings are sought before the user's folder
+        QStringList SkinsFolders;  // the earlier folder's skin wins on the same name
+        QString HelpFile;
         bool UseTray = true;
         // Asks "Quit Ostrel ?"; the default shows the message box.
         std::function<bool()> ConfirmQuit;

@@ -1,5 +1,6 @@
 #include "skin/skin_set.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <utility>
 
@@ -8,7 +9,34 @@
 
 namespace ostrel::desktop {
 
-SkinSet::SkinSet(QString skinsFolder) : folder_(std::move(skinsFolder)) {}
+SkinSet::SkinSet(QStringList skinsFolders) : folders_(std::move(skinsFolders)) {}
+
+QString SkinSet::FolderHolding(const QString& descriptionPath) const {
+    const QString parent = QFileInfo(descriptionPath).absolutePath();
+    for (const QString& folder : folders_) {
+        if (QFileInfo(folder).absoluteFilePath() == parent) {
+            return folder;
+        }
+    }
+    return folders_.isEmpty() ? QString() : folders_.last();
+}
+
+QString SkinSet::FindBitmap(const QString& home, const std::filesystem::path& bitmap) const {
+    const QString path = FromPath(bitmap);
+    if (QFileInfo(path).isFile()) {
+        return path;
+    }
+    // The same name in the other folders: a user's copy of a shipped description may keep
+    // the shipped picture.
+    const QString inside = QDir(home).relativeFilePath(path);
+    for (const QString& folder : folders_) {
+        const QString candidate = QDir(folder).filePath(inside);
+        if (folder != home && QFileInfo(candidate).isFile()) {
+            return candidate;
+        }
+    }
+    return QString();
+}
 
 void SkinSet::ResetToDefault(qreal screenRatio) {
     description_ = SkinDescription{};
@@ -26,15 +54,17 @@ void SkinSet::Load(const QString& descriptionPath, qreal screenRatio) {
     if (!lines) {
         return;
     }
-    const SkinReadResult result = ApplySkinLines(*lines, ToPath(folder_), description_);
+    const QString home = FolderHolding(descriptionPath);
+    const SkinReadResult result = ApplySkinLines(*lines, ToPath(home), description_);
     if (result.NamesBitmap) {
         bitmapPath_ = result.BitmapPath.value_or(std::filesystem::path{});
+        bitmapHome_ = home;
     }
     if (!bitmapPath_ || bitmapPath_->empty()) {
         return;
     }
-    const QString bitmapPath = FromPath(*bitmapPath_);
-    if (!QFileInfo(bitmapPath).isFile()) {
+    const QString bitmapPath = FindBitmap(bitmapHome_, *bitmapPath_);
+    if (bitmapPath.isEmpty()) {
         return;
     }
     // A bitmap that cannot be read whole is treated like a missing one: the picture stays.

@@ -7,8 +7,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "app/ostrel_program.h"
 #include "common/text_file.h"
 #include "test_folder.h"
+#include "windows/functions_window.h"
 
 namespace ostrel::desktop {
 
@@ -75,6 +78,9 @@ class ProgramTest : public ::testing::Test {
             options.TellSettingsNotice = [this](const QString& text) { notices_.push_back(text); };
         }
         options.OpenUrl = [this](const QUrl& url) { opened_.push_back(url); };
+        if (adjustOptions_) {
+            adjustOptions_(options);
+        }
         program_ = std::make_unique<OstrelProgram>(options);
         OstrelProgram* program = program_.get();
         App()->SetKeyHook([program](QWidget* receiver, QKeyEvent* event) {
@@ -90,6 +96,17 @@ class ProgramTest : public ::testing::Test {
             }
             ASSERT_TRUE(program_->StartFinished());
         }
+    }
+
+    // Chooses a skin of the list on the Skins page and clicks Change skin, as the user would.
+    void ChooseSkin(const QString& name) {
+        program_->Windows().ToggleFunctionsWindow();
+        QuietList* list = program_->Windows().Functions()->SkinList();
+        const auto items = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        list->setCurrentItem(items.first());
+        program_->Windows().Functions()->ChangeSkinButton()->click();
+        program_->Windows().ToggleFunctionsWindow();
     }
 
     // Types into a window as the user would: to its focus widget, or the window itself.
@@ -112,6 +129,8 @@ class ProgramTest : public ::testing::Test {
     int ends_ = 0;
     std::vector<QUrl> opened_;
     std::vector<QString> notices_;
+    // Changes the options of the next start, after the fixture's own.
+    std::function<void(OstrelProgram::Options&)> adjustOptions_;
 };
 
 }  // namespace ostrel::desktop

@@ -12,16 +12,6 @@ namespace {
 class SkinTest : public ProgramTest {
   protected:
     QString SkinPath(const QString& name) const { return QDir(SkinsFolder()).filePath(name); }
-
-    void ChooseSkin(const QString& name) {
-        program_->Windows().ToggleFunctionsWindow();
-        QuietList* list = program_->Windows().Functions()->SkinList();
-        const auto items = list->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << name.toStdString();
-        list->setCurrentItem(items.first());
-        program_->Windows().Functions()->ChangeSkinButton()->click();
-        program_->Windows().ToggleFunctionsWindow();
-    }
 };
 
 TEST_F(SkinTest, ChangingSkinShapesTheWindowAndPlacesTheZones) {

@@ -1,5 +1,7 @@
 #include "windows/functions_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -399,19 +401,28 @@ CheckValueBox* FunctionsWindow::MakeBox(CheckSetting setting) {
     return box;
 }
 
-void FunctionsWindow::ReadSkinsFolder(const QString& folder) {
-    skinsFolder_ = folder;
+void FunctionsWindow::ReadSkinsFolders(const QStringList& folders) {
     const QString selected =
         skins_->currentItem() != nullptr ? skins_->currentItem()->text() : QString();
     skins_->clear();
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.osk")}, QDir::Files,
-                                                     QDir::Name | QDir::IgnoreCase);
-    for (const QString& file : files) {
-        // A name the settings file could not hold is never offered.
-        if (IsStorableFileName(QDir(folder).filePath(file))) {
-            skins_->addItem(file);
+    skinPaths_.clear();
+    QStringList names;
+    for (const QString& folder : folders) {
+        const QStringList files = QDir(folder).entryList({QStringLiteral("*.osk")}, QDir::Files);
+        for (const QString& file : files) {
+            const QString path = QDir(folder).filePath(file);
+            // A name the settings file could not hold is never offered.
+            if (!skinPaths_.contains(file) && IsStorableFileName(path)) {
+                skinPaths_.insert(file, path);
+                names << file;
+            }
         }
     }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    skins_->addItems(names);
     const auto matches = skins_->findItems(selected, Qt::MatchExactly);
     if (!matches.isEmpty()) {
         skins_->setCurrentItem(matches.first());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QScrollBar>
 #include <QStringList>
 #include <QWidget>
@@ -71,9 +72,11 @@ class FunctionsWindow : public QWidget {
         return boxes_[static_cast<std::size_t>(setting)];
     }
 
-    // Lists the "*.osk" files of the folder by name.
-    void ReadSkinsFolder(const QString& folder);
-    QString SkinsFolder() const { return skinsFolder_; }
+    // Lists the "*.osk" files of the skins folders by name; of two with the same name, the one
+    // in the earlier folder.
+    void ReadSkinsFolders(const QStringList& folders);
+    // The description a listed name stands for; empty for a name not listed.
+    QString SkinPath(const QString& name) const { return skinPaths_.value(name); }
 
     static QStringList HelpLines1();
     static QStringList HelpLines2();
@@ -110,7 +113,7 @@ class FunctionsWindow : public QWidget {
     QPlainTextEdit* help1_ = nullptr;
     QPlainTextEdit* help2_ = nullptr;
     std::array<CheckValueBox*, kCheckSettings.size()> boxes_{};
-    QString skinsFolder_;
+    QHash<QString, QString> skinPaths_;
 };
 
 }  // namespace ostrel::desktop

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli_output.h"
+#include "common/standard_options.h"
 #include "engine/calculator.h"
 #include "engine/decimal_separator.h"
 #include "engine/recording_port.h"
@@ -40,7 +41,9 @@ constexpr const char* kUsage =
     "  --separator C         decimal separator (the locale's)\n"
     "  --clipboard TEXT      clipboard text at start (empty)\n"
     "  --large-stack-visible the large stack window is shown at start\n"
-    "  --json                print the whole engine state as JSON\n";
+    "  --json                print the whole engine state as JSON\n"
+    "  --help                this text\n"
+    "  --version             the program's name and version\n";
 
 struct Options {
     ostrel::engine::EngineSettings settings;
@@ -134,6 +137,9 @@ Options ParseOptions(int argc, char** argv) {
         };
         if (arg == "--help") {
             WriteOutput(kUsage);
+            std::exit(0);
+        } else if (arg == "--version") {
+            WriteOutput(ostrel::VersionLine("ostrel-cli") + "\n");
             std::exit(0);
         } else if (arg == "--decimals") {
             options.settings.Decimals = DecimalsValue(value());

@@ -3,7 +3,12 @@
 // explain_rules.png (534 x 240), in the colours of the game's windows; and each again with twice
 // the pixels each way as name@2x.png, the text and shapes drawn at that size, for high-density
 // screens.
+//
+// With --theme-icons FOLDER NAME it paints instead the game's icon for the desktop's icon theme at
+// every size the theme asks for, as FOLDER/<N>x<N>/apps/NAME.png; the build runs it for the
+// installed files.
 
+#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -14,6 +19,7 @@
 #include <QString>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -259,12 +265,98 @@ QImage PaintRules(int scale) {
     return image;
 }
 
+// The game's icon at size by size pixels: the mobile on its field heading for a target, a red
+// object behind it. Below 48 pixels the glow, the trail and the red object would be a blur:
+// only the field, the mobile and the target are drawn, with borders of one whole pixel.
+QImage PaintThemeIcon(int size) {
+    QImage image = Blank(size, size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = size;
+    const bool small = size < 48;
+    const QRectF tile(0.5, 0.5, s - 1, s - 1);
+    p.setPen(QPen(kWindowBack.darker(140), small ? 1.0 : s / 64));
+    QLinearGradient back(tile.topLeft(), tile.bottomLeft());
+    back.setColorAt(0.0, kWindowBack);
+    back.setColorAt(1.0, kFieldBack);
+    p.setBrush(back);
+    p.drawRoundedRect(tile, s * 0.18, s * 0.18);
+
+    const QPointF mobile(s * 0.38, s * 0.62);
+    const QPointF target(s * 0.74, s * 0.27);
+    if (!small) {
+        QPainterPath trail;
+        trail.moveTo(s * 0.08, s * 0.95);
+        trail.cubicTo(s * 0.18, s * 0.7, s * 0.22, s * 0.8, mobile.x(), mobile.y());
+        for (int i = 0; i <= 16; ++i) {
+            const QPointF point = trail.pointAtPercent(i / 16.0);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(kSoft.red(), kSoft.green(), kSoft.blue(), 40 + i * 10));
+            p.drawEllipse(point, s * (0.008 + i * 0.0008), s * (0.008 + i * 0.0008));
+        }
+        QRadialGradient glow(target, s * 0.2);
+        glow.setColorAt(0.0, QColor(0, 192, 0, 150));
+        glow.setColorAt(1.0, QColor(0, 192, 0, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(target, s * 0.2, s * 0.2);
+        DrawDot(p, {s * 0.78, s * 0.76}, s * 0.07, kDeadlyFill, kDeadlyBorder);
+    }
+    if (small) {
+        // Circles in whole-pixel squares, their one-pixel borders on pixels.
+        const auto circle = [&p](double left, double top, double diameter, const QColor& border,
+                                 const QColor& fill) {
+            p.setPen(QPen(border, 1));
+            p.setBrush(fill);
+            p.drawEllipse(QRectF(left + 0.5, top + 0.5, diameter - 1, diameter - 1));
+        };
+        const double mobileSize = std::max(6.0, 2 * std::round(s * 0.22));
+        const double mobileLeft = std::round(s * 0.15);
+        const double mobileTop = std::round(s * 0.38);
+        circle(std::round(s * 0.6), std::round(s * 0.14), std::max(4.0, std::round(s * 0.26)),
+               kTargetBorder, kTargetFill);
+        circle(mobileLeft, mobileTop, mobileSize, kSteel.darker(130), kLight);
+        if (size >= 22) {
+            // The heading dot, on the rim towards the target.
+            const double dot = std::round(s / 8);
+            p.setPen(Qt::NoPen);
+            p.setBrush(kFieldBack);
+            p.drawRect(QRectF(mobileLeft + mobileSize - dot - std::round(s / 16),
+                              mobileTop + std::round(s / 16), dot, dot));
+        }
+    } else {
+        DrawDot(p, target, s * 0.1, kTargetFill, kTargetBorder);
+        DrawMobile(p, mobile, s * 0.24);
+        // The small dot on the rim shows where the mobile is heading: towards the target.
+        const QPointF heading = target - mobile;
+        const double length = std::hypot(heading.x(), heading.y());
+        DrawDot(p, mobile + heading / length * (s * 0.24 * 0.6), s * 0.07, kFieldBack, kWindowBack);
+    }
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    if (argc == 4 && std::string_view(argv[1]) == "--theme-icons") {
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+            const QString folder =
+                QStringLiteral("%1/%2x%2/apps").arg(QString::fromLocal8Bit(argv[2])).arg(size);
+            QDir().mkpath(folder);
+            const QString path = folder + QLatin1Char('/') + QString::fromLocal8Bit(argv[3]) +
+                                 QStringLiteral(".png");
+            if (!PaintThemeIcon(size).save(path)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: vantu-paint-artwork OUTPUT_FOLDER\n");
+        std::fprintf(stderr,
+                     "usage: vantu-paint-artwork OUTPUT_FOLDER\n"
+                     "       vantu-paint-artwork --theme-icons FOLDER NAME\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);

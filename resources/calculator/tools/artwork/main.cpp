@@ -4,6 +4,10 @@
 // changing a painter.
 //
 //   ostrel_artwork <resources/calculator folder> [--preview <folder>]
+//   ostrel_artwork --theme-icons <folder> <icon name>
+//
+// The second form paints the icon for the desktop's icon theme at every size the theme asks for,
+// as <folder>/<N>x<N>/apps/<icon name>.png; the build runs it for the installed files.
 
 #include "common/text_file.h"
 #include "skin_description.h"
@@ -28,6 +32,9 @@ struct Artwork {
     bool shipped;  // lives in the skins folder with a description
 };
 
+// The sizes of the hicolor theme's application icons that desktops look for.
+constexpr int kThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+
 // "lagoon.bmp" at scale 1, "lagoon@2x.bmp" at scale 2: the name the program looks for.
 QString ScaledName(const QString& stem, int scale, const char* suffix) {
     return scale == 1 ? stem + QLatin1String(suffix)
@@ -48,6 +55,16 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 4 && args.at(1) == QStringLiteral("--theme-icons")) {
+        bool ok = true;
+        for (const int size : kThemeIconSizes) {
+            const QString folder = QStringLiteral("%1/%2x%2/apps").arg(args.at(2)).arg(size);
+            QDir().mkpath(folder);
+            ok &=
+                Save(PaintThemeIcon(size), folder + QLatin1Char('/') + args.at(3) + ".png", "PNG");
+        }
+        return ok ? 0 : 1;
+    }
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: ostrel_artwork <folder> [--preview <folder>]\n");
         return 2;

@@ -5,13 +5,13 @@ namespace ostrel::artwork {
 
 // A blue tile with a stack display and two round keys, + and Enter. The shapes are large and
 // few, so that the icon still reads at tray size.
-QImage PaintProgramIcon(int scale) {
-    QImage icon(256 * scale, 256 * scale, QImage::Format_ARGB32_Premultiplied);
+QImage PaintProgramIconAt(int pixels) {
+    QImage icon(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.scale(scale, scale);
+    p.scale(pixels / 256.0, pixels / 256.0);
 
     const QRectF tile(12, 12, 232, 232);
     p.setPen(Qt::NoPen);
@@ -65,6 +65,10 @@ QImage PaintProgramIcon(int scale) {
     p.drawPath(head);
     p.end();
     return icon;
+}
+
+QImage PaintProgramIcon(int scale) {
+    return PaintProgramIconAt(256 * scale);
 }
 
 }  // namespace ostrel::artwork

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+
+namespace ostrel {
+
+// The folders of a system-wide installation of the suite (`cmake --install`, the Debian
+// packages), as the build was configured: /usr/bin, /usr/share and /etc for the packages.
+struct SystemFolders {
+    std::filesystem::path Programs;
+    std::filesystem::path Data;
+    std::filesystem::path Config;
+};
+SystemFolders ConfiguredSystemFolders();
+
+// True when programFolder is the program folder of that installation (also through a link, as
+// /bin is /usr/bin). Such a program never writes beside itself, not even when root runs it:
+// the folder belongs to the package manager.
+bool IsSystemProgramFolder(const std::filesystem::path& programFolder);
+
+}  // namespace ostrel
