@@ -12,9 +12,11 @@ packages=(
     libxext-dev openbox trayer weston qt6-wayland python3
     qt6-gtk-platformtheme gnome-themes-extra
     libboost-dev libsqlite3-dev libpq-dev postgresql nlohmann-json3-dev systemd
-    chromium chromium-driver python3-selenium npm
+    chromium chromium-driver python3-selenium
     scdoc appstream man-db debhelper dpkg-dev lintian
 )
+# Some machines carry a newer Node.js whose npm is not Debian's; Debian's npm would conflict with it.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
