@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "account/account_folders.h"
 #include "common/text_file.h"
 #include "engine/file_operations.h"
+#include "engine/installation_checks.h"
 #include "engine/run_installation.h"
+#include "engine/shortcuts.h"
 
 namespace ostrel {
 
@@ -109,12 +112,28 @@ void SetupWizard::leaveFolderPage() {
                            QStringLiteral("Please confirm"), QMessageBox::Warning)) {
         return;
     }
+    if (refuseChoice(frmInstall_.get(), path, ShortcutChoices{false, false, false})) {
+        return;
+    }
     context_.InstallPath = path;
     moveOn(frmInstall_.get(), frmShort_.get());
 }
 
+bool SetupWizard::refuseChoice(WizardPage* page, const std::string& installPath,
+                               const ShortcutChoices& choices) {
+    InstallContext chosen = context_;
+    chosen.InstallPath = installPath;
+    SetShortcutFolders(chosen, ThisAccountsSpecialFolders());
+    const auto refusal = InstallationRefusal(chosen, choices, ThisAccountsFolders());
+    if (refusal) {
+        dialogs_.ShowError(page, QStringLiteral("    %1    ").arg(QString::fromStdString(*refusal)),
+                           QStringLiteral("Install error"));
+    }
+    return refusal.has_value();
+}
+
 void SetupWizard::leaveShortcutsPage() {
-    if (installing_) {
+    if (installing_ || refuseChoice(frmShort_.get(), context_.InstallPath, frmShort_->choices())) {
         return;
     }
     installing_ = true;

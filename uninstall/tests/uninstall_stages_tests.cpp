@@ -55,14 +55,18 @@ TEST(UninstallStages, OnlyFoldersNoOtherUserCanChangeHoldTheCopy) {
     } cases[] = {
         {"private", fs::perms(0700), ""},
         {"shared-sticky", fs::perms(01777), ""},
-        {"world-writable", fs::perms(0777), " is writable by others"},
-        {"group-writable", fs::perms(0770), " is writable by others"},
+        {"world-writable", fs::perms(0777), " is writable by others (everyone)"},
+        // nogroup: other accounts have it as their group.
+        {"group-writable", fs::perms(0770), " is writable by others (group 65534)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path folder = temp.path() / c.name;
         fs::create_directory(folder);
         fs::permissions(folder, c.mode, fs::perm_options::replace);
+        if (std::string(c.name) == "group-writable" && ::chown(folder.c_str(), -1, 65534) != 0) {
+            continue;  // only root may hand the folder to that group
+        }
         const auto refusal = TemporaryBaseRefusal(folder);
         EXPECT_EQ(refusal.value_or(""), c.refusal.empty() ? "" : folder.string() + c.refusal);
         // Below an unsafe folder nothing is safe, and a link does not hide where it leads.
@@ -109,10 +113,11 @@ TEST(UninstallStages, ACopyThatCannotStartIsDeletedAndTheNextFolderTried) {
     EXPECT_EQ(tried[1].parent_path().parent_path(), "/tmp");
     EXPECT_EQ(first.Copy, tried[1]);
     EXPECT_EQ(first.ExitStatus, 7);
-    EXPECT_EQ(first.Problems, (std::vector<std::string>{
-                                  (temp.path() / "open").string() + " (" +
-                                      (temp.path() / "open").string() + " is writable by others)",
-                                  tried[0].string() + " cannot be started (Permission denied)"}));
+    EXPECT_EQ(first.Problems,
+              (std::vector<std::string>{
+                  (temp.path() / "open").string() + " (" + (temp.path() / "open").string() +
+                      " is writable by others (everyone))",
+                  tried[0].string() + " cannot be started (Permission denied)"}));
     EXPECT_TRUE(FolderNames(temp.path() / "run").empty());
     EXPECT_TRUE(FolderNames(temp.path() / "open").empty());
     fs::remove_all(tried[1].parent_path());

@@ -176,7 +176,8 @@ TEST_F(RemovalOwnershipAttack, TemporaryFoldersOthersCanChangeNeverHoldTheCopy) 
         refused.err.find(foreign.string() + " (" + foreign.string() + " belongs to another user)"),
         std::string::npos)
         << refused.err;
-    EXPECT_NE(refused.err.find(open.string() + " (" + open.string() + " is writable by others)"),
+    EXPECT_NE(refused.err.find(open.string() + " (" + open.string() +
+                               " is writable by others (everyone))"),
               std::string::npos)
         << refused.err;
     EXPECT_TRUE(fs::exists(Default() / "Ostrel"));
