@@ -77,12 +77,29 @@ TEST(UninstallStages, OnlyFoldersNoOtherUserCanChangeHoldTheCopy) {
         EXPECT_EQ(TemporaryBaseRefusal(temp.path() / (std::string(c.name) + "-link")).value_or(""),
                   c.refusal.empty() ? "" : folder.string() + c.refusal);
     }
+    // An access control list that lets another user write counts as the mode bits do.
+    const fs::path acl = temp.path() / "acl";
+    fs::create_directory(acl);
+    fs::permissions(acl, fs::perms(0755), fs::perm_options::replace);
+    if (std::system(("setfacl -m u:4321:rwx '" + acl.string() + "' 2>/dev/null").c_str()) == 0) {
+        EXPECT_EQ(TemporaryBaseRefusal(acl).value_or(""),
+                  acl.string() + " is writable by others (access control list: user 4321)");
+        // A mask without write takes it back.
+        ASSERT_EQ(std::system(("setfacl -m m::rx '" + acl.string() + "'").c_str()), 0);
+        EXPECT_EQ(TemporaryBaseRefusal(acl).value_or(""), "");
+    }
     if (::geteuid() == 0) {
         const fs::path foreign = temp.path() / "foreign";
         fs::create_directory(foreign);
         ASSERT_EQ(::chown(foreign.c_str(), 4321, 4321), 0);
         EXPECT_EQ(TemporaryBaseRefusal(foreign).value_or(""),
                   foreign.string() + " belongs to another user");
+        // Another user's link to the user's own private folder is not followed.
+        const fs::path link = temp.path() / "foreign-link";
+        fs::create_directory_symlink(temp.path() / "private", link);
+        ASSERT_EQ(::lchown(link.c_str(), 4321, 4321), 0);
+        EXPECT_EQ(TemporaryBaseRefusal(link).value_or(""),
+                  link.string() + " is a link of another user");
     }
     EXPECT_TRUE(TemporaryBaseRefusal(temp.path() / "missing").has_value());
 }
