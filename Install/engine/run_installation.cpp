@@ -1,6 +1,7 @@
 #include "engine/run_installation.h"
 
 #include <unistd.h>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -320,7 +321,10 @@ InstallOutcome Installation::Run() {
     }
     if (const std::optional<InstallOutcome> refused = CheckRecordingAndExistingFiles()) {
         if (*refused == InstallOutcome::Refused) {
-            return Fail(*refused, "    " + refusal_ + "    ");
+            std::string message = refusal_;
+            message.front() =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(message.front())));
+            return Fail(*refused, "    " + message + "    ");
         }
         return Fail(*refused, *refused == InstallOutcome::NotRecordable ? kNotRecordableMessage
                                                                         : kExistingFilesMessage);

@@ -126,7 +126,9 @@ bool SetupWizard::refuseChoice(WizardPage* page, const std::string& installPath,
     SetShortcutFolders(chosen, ThisAccountsSpecialFolders());
     const auto refusal = InstallationRefusal(chosen, choices, ThisAccountsFolders());
     if (refusal) {
-        dialogs_.ShowError(page, QStringLiteral("    %1    ").arg(QString::fromStdString(*refusal)),
+        QString text = QString::fromStdString(*refusal);
+        text[0] = text[0].toUpper();
+        dialogs_.ShowError(page, QStringLiteral("    %1    ").arg(text),
                            QStringLiteral("Install error"));
     }
     return refusal.has_value();

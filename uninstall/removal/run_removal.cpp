@@ -156,7 +156,7 @@ int ExitStatusOf(const RemovalOutcome& outcome) {
 }
 
 std::string LockedMessage(const std::string& refusal) {
-    return "    Can't uninstall : " + refusal + ".    \r\n    Please try again later.    ";
+    return "    Can't uninstall : " + refusal + ".    ";
 }
 
 std::string ListDamagedMessage(const std::string& problem) {

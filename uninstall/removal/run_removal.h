@@ -21,7 +21,7 @@ inline constexpr std::string_view kListMissingTitle = "Uninstall Error";
 std::string ListDamagedMessage(const std::string& problem);
 
 // "    Can't uninstall : " + why the installation's lock could not be taken (another run holds
-// it) and the advice to try again, on two lines.
+// it, and when to try again) + ".    ".
 std::string LockedMessage(const std::string& refusal);
 
 // Why a list without the lines of the created items (one an older Install wrote) removes
