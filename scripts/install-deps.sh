@@ -8,7 +8,7 @@ packages=(
     fonts-urw-base35 fonts-liberation2 python3-markdown weasyprint poppler-utils python3-pypdf
     libx11-dev libxcb1-dev xvfb xdotool x11-utils imagemagick desktop-file-utils xdg-utils dc hyperfine
     dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi orca
-    util-linux mount
+    util-linux mount libacl1-dev acl
     libxext-dev openbox trayer weston qt6-wayland python3
     qt6-gtk-platformtheme gnome-themes-extra
     libboost-dev libsqlite3-dev libpq-dev postgresql nlohmann-json3-dev systemd

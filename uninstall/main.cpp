@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "account/account_folders.h"
 #include "common/process_start.h"
 #include "common/standard_options.h"
 #include "engine/shortcuts.h"
@@ -46,22 +47,6 @@ class ConsoleRemovalHost : public RemovalHost {
     void ShowError(std::string_view text, std::string_view) override { std::cerr << text << '\n'; }
     bool Confirm(std::string_view, std::string_view) override { return true; }
 };
-
-AccountFolders ThisAccountsFolders() {
-    AccountFolders folders;
-    folders.Home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation).toStdString();
-    for (const auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
-                                QStandardPaths::DownloadLocation, QStandardPaths::MusicLocation,
-                                QStandardPaths::PicturesLocation, QStandardPaths::MoviesLocation}) {
-        folders.UserFolders.push_back(QStandardPaths::writableLocation(location).toStdString());
-    }
-    const std::string desktop =
-        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
-    if (const auto special = LocateSpecialFolders(desktop)) {
-        folders.Programs = special->Programs;
-    }
-    return folders;
-}
 
 std::string Joined(const std::vector<std::string>& parts) {
     std::string text;

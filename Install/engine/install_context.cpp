@@ -55,6 +55,11 @@ InstallContext MakeInstallContext(std::string sourceFolder, std::string installP
     return context;
 }
 
+std::string RunningProgramFolder() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
+}
+
 std::string DefaultInstallPath() {
     if (::geteuid() == 0) {
         return std::string("/opt/") + kProductName;

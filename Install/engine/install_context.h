@@ -44,6 +44,10 @@ inline constexpr const char* kForcedFlag = "forced";
 InstallContext MakeInstallContext(std::string sourceFolder, std::string installPath,
                                   std::string systemFolder);
 
+// The folder of the running program file: the payload lies beside Install, never in the current
+// folder, which may be anyone's.
+std::string RunningProgramFolder();
+
 // "$HOME/.local/opt/Ostrel", or "/opt/Ostrel" for the superuser.
 std::string DefaultInstallPath();
 

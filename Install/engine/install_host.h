@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/install_context.h"
+#include "engine/install_folder_rule.h"
 #include "engine/shortcut_choices.h"
 
 namespace ostrel {
@@ -29,6 +30,8 @@ class InstallHost {
     // The files are in the way of the installation and were not made by it: true when they may
     // be replaced (the wizard asks, the unattended mode answers --force).
     virtual bool AskReplaceExisting(const std::vector<std::string>& paths) = 0;
+    // The account's home and standard user folders, which no installation may take the place of.
+    virtual AccountFolders Account() { return {}; }
 };
 
 // The platform's registration of a shared component placed in the system folder.

@@ -65,6 +65,14 @@ class InstallationRecord {
     // delete.
     std::vector<std::string> RemoveThisRunsItems();
 
+    // Full paths of existing files the user allowed to be replaced.
+    void AllowReplacing(std::set<std::string> replaceable) {
+        replaceable_ = std::move(replaceable);
+    }
+
+    // The standard folders this run made for the account, oldest first.
+    const std::vector<std::string>& FoldersMadeAbove() const { return madeAbove_; }
+
     bool IsOwn(const CreatedItem& item) const;
     std::string FullPath(const CreatedItem& item) const;
     const UninstallList& List() const { return list_; }

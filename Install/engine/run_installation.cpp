@@ -1,6 +1,7 @@
 #include "engine/run_installation.h"
 
 #include <unistd.h>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -10,6 +11,8 @@
 
 #include "engine/file_operations.h"
 #include "engine/folder_writes.h"
+#include "engine/installation_checks.h"
+#include "engine/installation_lock.h"
 #include "engine/installation_record.h"
 #include "engine/shortcuts.h"
 #include "engine/uninstall_list.h"
@@ -110,6 +113,9 @@ class Installation {
     std::vector<std::string> componentsMade_;
     // Registered once the installation is whole: a failed run leaves no cache that names it.
     std::vector<fs::path> toRegister_;
+    std::string refusal_;
+    // Held from before the first change to the end of the run.
+    InstallationLock lock_;
 };
 
 InstallOutcome Installation::Fail(InstallOutcome outcome, std::string_view message) {
@@ -130,8 +136,14 @@ InstallOutcome Installation::Undo(InstallOutcome outcome, std::string_view messa
         }
     }
     if (record_) {
+        const std::vector<std::string> above = record_->FoldersMadeAbove();
         const std::vector<std::string> items = record_->RemoveThisRunsItems();
         left.insert(left.end(), items.begin(), items.end());
+        // The lock file kept the folder that holds the installation folder from going.
+        lock_ = InstallationLock();
+        for (auto it = above.rbegin(); it != above.rend(); ++it) {
+            ::rmdir(it->c_str());
+        }
     }
     for (const std::string& path : left) {
         log_.Item("  *** left : " + path);
@@ -164,7 +176,25 @@ std::optional<InstallOutcome> Installation::CheckRecordingAndExistingFiles() {
                   " folder cannot be written into " + kUninstallListName);
         return InstallOutcome::NotRecordable;
     }
+    if (const auto refusal = InstallationRefusal(context_, choices_, host_.Account())) {
+        refusal_ = *refusal;
+        log_.Item("  ERROR : " + refusal_);
+        return InstallOutcome::Refused;
+    }
     record_.emplace(context_, EarlierOwnList(context_), std::set<std::string>{});
+    // The lock lies beside the installation folder: the folder that holds the default one is made
+    // first when the account has none.
+    const std::string parent = fs::path(context_.InstallPath).parent_path().string();
+    if (IsDefaultInstallPath(context_.InstallPath)) {
+        record_->MakeMissingFolders(parent);
+    }
+    lock_ =
+        InstallationLock::Take(context_.InstallPath, "Install", kInstallationLockWait, refusal_);
+    if (!lock_.Held()) {
+        record_->RemoveThisRunsItems();
+        log_.Item("  ERROR : " + refusal_);
+        return InstallOutcome::Refused;
+    }
     std::vector<std::string> existing;
     for (const CreatedItem& item : PlannedFiles(context_, choices_, [&] {
              std::vector<SkinFile> all = skins_;
@@ -185,8 +215,7 @@ std::optional<InstallOutcome> Installation::CheckRecordingAndExistingFiles() {
         return InstallOutcome::ExistingFilesKept;
     }
     replaceable_ = existing;
-    record_.emplace(context_, EarlierOwnList(context_),
-                    std::set<std::string>(existing.begin(), existing.end()));
+    record_->AllowReplacing(std::set<std::string>(existing.begin(), existing.end()));
     return std::nullopt;
 }
 
@@ -211,7 +240,11 @@ bool Installation::InstallComponent(int row) {
         return copied;
     };
     if (!PlainFileExists(target)) {
-        copy();
+        // An installation without its icon is not whole: the menu entries would show none.
+        if (!copy()) {
+            log_.Item("  - " + name + " : ERROR, " + std::strerror(errno));
+            return false;
+        }
         toRegister_.push_back(target);
         log_.Item("  - " + name + " : registering");
         return true;
@@ -287,6 +320,12 @@ InstallOutcome Installation::Run() {
         return Fail(InstallOutcome::FilesMissing, kMissingFilesMessage);
     }
     if (const std::optional<InstallOutcome> refused = CheckRecordingAndExistingFiles()) {
+        if (*refused == InstallOutcome::Refused) {
+            std::string message = refusal_;
+            message.front() =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(message.front())));
+            return Fail(*refused, "    " + message + "    ");
+        }
         return Fail(*refused, *refused == InstallOutcome::NotRecordable ? kNotRecordableMessage
                                                                         : kExistingFilesMessage);
     }

@@ -5,11 +5,20 @@
 
 namespace ostrel {
 
-// CopyFailed: a file could not be written; ExistingFilesKept: files that this product did not
+// Refused: a folder the installation would write into fails the checks made before anything is
+// written (InstallationRefusal), or another run holds the installation's lock; CopyFailed: a
+// file could not be written; ExistingFilesKept: files that this product did not
 // make stood where it installs and were not to be replaced; NotRecordable: a folder cannot be
 // written into the uninstall list, so the installation could not be removed. In every failure
 // the files and folders this run made are deleted again.
-enum class InstallOutcome { Complete, FilesMissing, CopyFailed, ExistingFilesKept, NotRecordable };
+enum class InstallOutcome {
+    Complete,
+    FilesMissing,
+    Refused,
+    CopyFailed,
+    ExistingFilesKept,
+    NotRecordable
+};
 
 inline constexpr std::string_view kMissingFilesMessage = "    Some files are missing - see log    ";
 inline constexpr std::string_view kCopyErrorMessage = "    Error while copying - see log    ";

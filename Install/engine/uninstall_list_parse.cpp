@@ -66,6 +66,14 @@ std::optional<CreatedItem> ParseCreatedItem(std::string_view line) {
         (kind == "file" && relative == ".")) {
         return std::nullopt;
     }
+    // Install writes only the entries themselves into the desktop, menu group and autostart
+    // folders, and makes no folder there but the group (and, in older versions, the autostart
+    // folder) itself: nothing else in those folders is ever the installation's.
+    if (root->first != CreatedRoot::Install &&
+        (kind == "folder" ? relative != "." || root->first == CreatedRoot::Desktop
+                          : !IsPlainName(relative))) {
+        return std::nullopt;
+    }
     return CreatedItem{kind == "folder", root->first, std::string(relative)};
 }
 

@@ -50,7 +50,8 @@ struct UninstallListParse {
 // as empty, and so do empty lines past the fifth. Refused: more than kUninstallListMaxBytes, a
 // control character in any line, a first line that is not a plain name, a non-empty line 2 to 5
 // that is not a normal absolute path, or a later line that is not a created item of a root
-// folder the list names.
+// folder the list names, as Install records them: under the desktop, group and startup folders
+// only entries by their plain names, and no folder but the group or startup folder itself.
 UninstallListParse ParseUninstallList(std::string_view bytes);
 
 // The text Install writes: every line ended by CR LF. ParseUninstallList reads it back as the

@@ -231,13 +231,18 @@ TEST_F(RunInstallationTest, CopyFailureRemovesWhatThisRunMade) {
     EXPECT_FALSE(fs::exists(home_ / "Desktop/Ostrel.desktop"));
 }
 
-TEST_F(RunInstallationTest, FolderWhoseParentIsMissingFailsAtTheFirstProgramFile) {
+TEST_F(RunInstallationTest, FolderWhoseParentIsMissingIsRefusedNamingIt) {
     WritePayload();
-    EXPECT_EQ(Install(temp_.path() / "no/such/Ostrel"), InstallOutcome::CopyFailed);
-    const std::vector<std::string> lines = SplitCrLf(host_.log);
-    EXPECT_EQ(lines[4], "Creating directories...  done");
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 3], "  - Ostrel : ERROR, existing file probably in use");
+    EXPECT_EQ(Install(temp_.path() / "no/such/Ostrel"), InstallOutcome::Refused);
+    const std::string missing = (temp_.path() / "no").string();
+    EXPECT_NE(host_.log.find("  ERROR : the installation folder " +
+                             (temp_.path() / "no/such/Ostrel").string() +
+                             " cannot be made: " + missing + " does not exist"),
+              std::string::npos)
+        << host_.log;
+    EXPECT_EQ(host_.log.find("probably in use"), std::string::npos);
+    EXPECT_EQ(host_.finishCaption, "Finish");
+    EXPECT_FALSE(fs::exists(missing));
     EXPECT_FALSE(fs::exists(system_ / "ostrel.png"));
 }
 

@@ -28,6 +28,8 @@ class SetupWizardTest : public ::testing::Test {
         home_ = temp_.path() / "home";
         source_ = temp_.path() / "medium";
         fs::create_directories(home_ / "Desktop");
+        // The folder that holds the installation folder (for root, not the default one).
+        fs::create_directories(home_ / ".local/opt");
         fs::create_directories(source_);
         ::setenv("HOME", home_.c_str(), 1);
         ::setenv("XDG_DATA_HOME", (home_ / ".local/share").c_str(), 1);

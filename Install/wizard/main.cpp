@@ -1,7 +1,6 @@
 // Install: the setup wizard of Ostrel, or with --silent the same installation without windows.
 
 #include <QApplication>
-#include <QDir>
 
 #include "common/standard_options.h"
 #include "engine/icon_registrar.h"
@@ -45,7 +44,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Install"));
     ostrel::SetupWizard wizard(
-        ostrel::MakeInstallContext(QDir::currentPath().toStdString(), ostrel::DefaultInstallPath(),
+        ostrel::MakeInstallContext(ostrel::RunningProgramFolder(), ostrel::DefaultInstallPath(),
                                    ostrel::DefaultSystemFolder()),
         registrar, ostrel::SetupDialogs::MessageBoxes());
     QObject::connect(&wizard, &ostrel::SetupWizard::setupEnded, &app, &QApplication::quit,

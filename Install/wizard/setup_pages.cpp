@@ -1,5 +1,7 @@
 #include "wizard/setup_pages.h"
 
+#include "account/account_folders.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTimer>
@@ -183,6 +185,10 @@ std::optional<SpecialFolders> LogPage::ShortcutFolders() {
 bool LogPage::AskReplaceExisting(const std::vector<std::string>& paths) {
     return dialogs_.AskYesNo(this, ReplaceExistingQuestion(paths, kProductName),
                              QStringLiteral("Please confirm"), QMessageBox::Warning);
+}
+
+AccountFolders LogPage::Account() {
+    return ThisAccountsFolders();
 }
 
 EndPage::EndPage(const QString& caption) : WizardPage(caption, tr("Finish"), false) {

@@ -72,6 +72,7 @@ class LogPage : public WizardPage, public InstallHost {
     ShortcutChoices ChosenShortcuts() override;
     std::optional<SpecialFolders> ShortcutFolders() override;
     bool AskReplaceExisting(const std::vector<std::string>& paths) override;
+    AccountFolders Account() override;
 
   private:
     QPlainTextEdit* txtLog_;

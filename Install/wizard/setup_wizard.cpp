@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "account/account_folders.h"
 #include "common/text_file.h"
 #include "engine/file_operations.h"
+#include "engine/installation_checks.h"
 #include "engine/run_installation.h"
+#include "engine/shortcuts.h"
 
 namespace ostrel {
 
@@ -109,12 +112,30 @@ void SetupWizard::leaveFolderPage() {
                            QStringLiteral("Please confirm"), QMessageBox::Warning)) {
         return;
     }
+    if (refuseChoice(frmInstall_.get(), path, ShortcutChoices{false, false, false})) {
+        return;
+    }
     context_.InstallPath = path;
     moveOn(frmInstall_.get(), frmShort_.get());
 }
 
+bool SetupWizard::refuseChoice(WizardPage* page, const std::string& installPath,
+                               const ShortcutChoices& choices) {
+    InstallContext chosen = context_;
+    chosen.InstallPath = installPath;
+    SetShortcutFolders(chosen, ThisAccountsSpecialFolders());
+    const auto refusal = InstallationRefusal(chosen, choices, ThisAccountsFolders());
+    if (refusal) {
+        QString text = QString::fromStdString(*refusal);
+        text[0] = text[0].toUpper();
+        dialogs_.ShowError(page, QStringLiteral("    %1    ").arg(text),
+                           QStringLiteral("Install error"));
+    }
+    return refusal.has_value();
+}
+
 void SetupWizard::leaveShortcutsPage() {
-    if (installing_) {
+    if (installing_ || refuseChoice(frmShort_.get(), context_.InstallPath, frmShort_->choices())) {
         return;
     }
     installing_ = true;

@@ -37,6 +37,9 @@ class SetupWizard : public QObject {
     void askToCancel(WizardPage* page);
     void leaveFolderPage();
     void leaveShortcutsPage();
+    // Shows why the chosen folders may not be installed into, and stays on the page: true then.
+    bool refuseChoice(WizardPage* page, const std::string& installPath,
+                      const ShortcutChoices& choices);
     void leaveLogPage();
     void endSetup();
 

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <iostream>
 
+#include "account/account_folders.h"
 #include "common/text_file.h"
 #include "engine/file_operations.h"
 #include "engine/run_installation.h"
@@ -29,6 +30,7 @@ class ConsoleHost : public InstallHost {
     }
     // Without --force the files are kept, and logged, and the installation fails.
     bool AskReplaceExisting(const std::vector<std::string>&) override { return force_; }
+    AccountFolders Account() override { return ThisAccountsFolders(); }
 
   private:
     ShortcutChoices choices_;
@@ -86,9 +88,8 @@ int RunSilentInstall(const std::vector<std::string>& arguments, ComponentRegistr
     // half-way; the log is then simply no longer written.
     std::signal(SIGPIPE, SIG_IGN);
 
-    std::error_code error;
-    InstallContext context = MakeInstallContext(std::filesystem::current_path(error).string(),
-                                                installPath, DefaultSystemFolder());
+    InstallContext context =
+        MakeInstallContext(RunningProgramFolder(), installPath, DefaultSystemFolder());
     if (!force && IsForeignNonEmptyFolder(context.InstallPath, context.ProductName)) {
         std::cerr << "   The folder " << context.InstallPath
                   << " already holds other files.   \n"
@@ -106,6 +107,8 @@ int RunSilentInstall(const std::vector<std::string>& arguments, ComponentRegistr
             return kSilentComplete;
         case InstallOutcome::FilesMissing:
             return kSilentFilesMissing;
+        case InstallOutcome::Refused:
+            return kSilentRefused;
         case InstallOutcome::CopyFailed:
         case InstallOutcome::ExistingFilesKept:
         case InstallOutcome::NotRecordable:

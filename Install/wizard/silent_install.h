@@ -11,6 +11,8 @@ namespace ostrel {
 enum SilentInstallStatus {
     kSilentComplete = 0,
     kSilentFilesMissing = 1,
+    // A folder it would write into was refused, or another run held the lock; nothing was made.
+    kSilentRefused = 1,
     // Also: not recordable in the uninstall list, or a foreign folder or files refused without
     // --force; whatever the run made is deleted again.
     kSilentCopyFailed = 2,

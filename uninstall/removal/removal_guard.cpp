@@ -1,6 +1,8 @@
 #include "removal/removal_guard.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -12,54 +14,6 @@ namespace fs = std::filesystem;
 
 namespace ostrel {
 namespace {
-
-fs::path Resolved(const std::string& path) {
-    std::error_code error;
-    fs::path resolved = fs::weakly_canonical(path, error);
-    if (error) {
-        resolved = fs::path(path).lexically_normal();
-    }
-    // "/a/b/" and "/a/b" name the same folder.
-    if (resolved.has_relative_path() && resolved.filename().empty()) {
-        resolved = resolved.parent_path();
-    }
-    return resolved;
-}
-
-// True when folder is inner itself or one of the folders above it.
-bool IsSameOrAbove(const fs::path& folder, const fs::path& inner) {
-    auto f = folder.begin();
-    auto i = inner.begin();
-    for (; f != folder.end(); ++f, ++i) {
-        if (i == inner.end() || *f != *i) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The checks every folder of the list passes; the path is a normal one without links, so
-// comparing it part by part with the resolved account folders is exact.
-std::optional<std::string> CommonRefusal(const std::string& path, const AccountFolders& account) {
-    if (path.empty()) {
-        return "empty path";
-    }
-    if (!IsNormalAbsolutePath(path)) {
-        return "not a full path";
-    }
-    if (path == "/") {
-        return "a filesystem root";
-    }
-    if (!account.Home.empty() && IsSameOrAbove(path, Resolved(account.Home))) {
-        return "the home folder or a folder above it";
-    }
-    for (const std::string& userFolder : account.UserFolders) {
-        if (!userFolder.empty() && IsSameOrAbove(path, Resolved(userFolder))) {
-            return "a standard user folder or a folder above one";
-        }
-    }
-    return std::nullopt;
-}
 
 std::optional<std::string> OpenRefusal(OpenEnd end, int error) {
     switch (end) {
@@ -82,7 +36,7 @@ std::optional<std::string> InstallFolderRefusal(const std::string& path,
                                                 const FileIdentity& listFolder,
                                                 const AccountFolders& account,
                                                 OpenedFolder& opened) {
-    if (auto reason = CommonRefusal(path, account)) {
+    if (auto reason = StandardFolderRefusal(path, account)) {
         return reason;
     }
     const OpenEnd end = OpenFolderNoFollow(path, opened);
@@ -92,6 +46,13 @@ std::optional<std::string> InstallFolderRefusal(const std::string& path,
     if (end == OpenEnd::Absent || IdentityOf(opened.Folder.get()) != listFolder) {
         opened = OpenedFolder{};
         return "not the folder of this uninstall.dat";
+    }
+    // Root, above all, removes only what root installed: another user's list could name root's
+    // own folders.
+    struct stat info {};
+    if (::fstat(opened.Folder.get(), &info) != 0 || info.st_uid != ::geteuid()) {
+        opened = OpenedFolder{};
+        return "it belongs to another user";
     }
     return std::nullopt;
 }
@@ -106,7 +67,7 @@ std::optional<std::string> ProgramGroupRefusal(const std::string& path,
     if (account.Programs.empty() || path != account.Programs + "/" + productName) {
         return "not the menu folder of " + productName;
     }
-    if (auto reason = CommonRefusal(path, account)) {
+    if (auto reason = StandardFolderRefusal(path, account)) {
         return reason;
     }
     // The applications folder is the account's own, wherever it leads; only the product's

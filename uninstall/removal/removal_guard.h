@@ -4,19 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/install_folder_rule.h"
 #include "removal/folder_walk.h"
 
 namespace ostrel {
-
-// What the removal knows of the account it runs for: the folders it must never take away, nor
-// any folder above them (the home folder and the standard user folders: desktop, documents,
-// downloads, music, pictures, videos), and the applications folder in which Install makes the
-// product's menu folder.
-struct AccountFolders {
-    std::string Home;
-    std::vector<std::string> UserFolders;
-    std::string Programs;
-};
 
 // Line 2 of the list may be removed only when it is, without a link anywhere in it, the very
 // folder that holds the list file read (listFolder). Returns why not, or nothing with the

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <vector>
 
+#include "engine/installation_lock.h"
 #include "engine/shortcuts.h"
 #include "removal/created_items_removal.h"
 
@@ -105,6 +107,30 @@ bool OpenAccountFolder(const std::string& path, OpenedFolder& opened) {
     }
 }
 
+// A desktop folder recorded in the list that is no longer the account's desktop folder: the
+// entries the list names there are not removed (that folder is not the account's to trust), but
+// one that still stands there is reported as staying.
+void NoteEntriesLeftBehind(const UninstallList& list, const std::string& desktop,
+                           RemovalOutcome& outcome, RemovalHost& host) {
+    if (list.DesktopFolder.empty() || list.DesktopFolder == desktop) {
+        return;
+    }
+    bool stays = false;
+    for (const CreatedItem& item : list.Created) {
+        const std::string path = list.DesktopFolder + "/" + item.RelativePath;
+        struct stat info {};
+        if (item.Root == CreatedRoot::Desktop && ::lstat(path.c_str(), &info) == 0) {
+            host.AppendLogLine("*** kept : " + path + " (not in the desktop folder " +
+                               (desktop.empty() ? std::string("(none)") : desktop) + ")");
+            stays = true;
+        }
+    }
+    if (stays) {
+        outcome.Incomplete = true;
+        outcome.Staying.push_back(list.DesktopFolder);
+    }
+}
+
 }  // namespace
 
 std::string ClosingLine(const std::string& product, const RemovalOutcome& outcome) {
@@ -127,6 +153,10 @@ int ExitStatusOf(const RemovalOutcome& outcome) {
         return kNothingRemovedStatus;
     }
     return outcome.Incomplete || outcome.Stopped ? kPartlyRemovedStatus : 0;
+}
+
+std::string LockedMessage(const std::string& refusal) {
+    return "    Can't uninstall : " + refusal + ".    ";
 }
 
 std::string ListDamagedMessage(const std::string& problem) {
@@ -158,8 +188,14 @@ RemovalOutcome RunRemoval(const UninstallList& list, const FileIdentity& listFol
     if (!folderRefusal && list.Created.empty()) {
         folderRefusal = std::string(kNoRecordReason);
     }
-    if (groupRefusal || folderRefusal) {
+    // The autostart entry is looked for in the account's own autostart folder only.
+    const std::optional<std::string> startupRefusal =
+        list.StartupFolder.empty() || list.StartupFolder == account.Startup
+            ? std::nullopt
+            : std::optional<std::string>("not the autostart folder of this account");
+    if (groupRefusal || folderRefusal || startupRefusal) {
         outcome.Refused = true;
+        LogRefusal(list.StartupFolder, startupRefusal, host);
         LogRefusal(list.ProgramGroupFolder, groupRefusal, host);
         host.AppendLogLine(" ");
         LogRefusal(list.InstallFolder, folderRefusal, host);
@@ -182,7 +218,11 @@ RemovalOutcome RunRemoval(const UninstallList& list, const FileIdentity& listFol
     };
     RootRules installRules;
     installRules.IsOwnFile = IsOwnRuntimeFile;
-    for (const Root& root : {Root{CreatedRoot::Desktop, list.DesktopFolder, quietEntryRules},
+    // The desktop entry is looked for where the desktop folder is now: it may have been renamed
+    // since (xdg-user-dirs does so when the language changes).
+    const std::string& desktop = account.Desktop;
+    NoteEntriesLeftBehind(list, desktop, outcome, host);
+    for (const Root& root : {Root{CreatedRoot::Desktop, desktop, quietEntryRules},
                              Root{CreatedRoot::ProgramGroup, list.ProgramGroupFolder, entryRules},
                              Root{CreatedRoot::Startup, list.StartupFolder, quietEntryRules},
                              Root{CreatedRoot::Install, list.InstallFolder, installRules}}) {
@@ -193,8 +233,12 @@ RemovalOutcome RunRemoval(const UninstallList& list, const FileIdentity& listFol
             opened = std::move(folder);
         } else if (root.Kind == CreatedRoot::ProgramGroup) {
             opened = std::move(group);
-        } else if (!tree.Children.empty() || tree.Listed) {
-            OpenAccountFolder(root.Path, opened);
+        } else if ((!tree.Children.empty() || tree.Listed) && !root.Path.empty() &&
+                   !OpenAccountFolder(root.Path, opened) && errno != ENOENT) {
+            // Its entry may still be there: say so rather than claim it gone.
+            host.AppendLogLine("*** left : " + root.Path + " (" + std::strerror(errno) + ")");
+            outcome.Incomplete = true;
+            outcome.Staying.push_back(root.Path);
         }
         if (opened.Folder && (!tree.Children.empty() || tree.Listed) &&
             !Note(RemoveCreatedItems(std::move(opened), root.Path, tree, root.Rules, host),
@@ -224,10 +268,34 @@ RemovalOutcome RunSecondStage(const fs::path& listFile, const AccountFolders& ac
                        kListMissingTitle);
         return {};
     }
-    if (!host.Confirm("    Uninstall " + read.List->ProductName + " ?    ", "Uninstall")) {
+    struct stat listInfo {};
+    if (::stat(listFile.c_str(), &listInfo) != 0 || listInfo.st_uid != ::geteuid()) {
+        host.ShowError(ListDamagedMessage("it belongs to another user"), kListMissingTitle);
         return {};
     }
-    return RunRemoval(*read.List, *folderIdentity, account, host);
+    // From before the question to the end: an installation in the same folder waits, or this
+    // run does.
+    InstallationLock lock;
+    UninstallListParse list = read;
+    if (listFolder.lexically_normal() == fs::path(read.List->InstallFolder)) {
+        std::string refusal;
+        lock = InstallationLock::Take(read.List->InstallFolder, "Uninstall", kInstallationLockWait,
+                                      refusal);
+        if (!lock.Held()) {
+            host.ShowError(LockedMessage(refusal), kListMissingTitle);
+            return {};
+        }
+        // What the other run left is what is removed.
+        list = ReadUninstallList(listFile);
+        if (!list.List) {
+            host.ShowError(ListDamagedMessage(list.Problem), kListMissingTitle);
+            return {};
+        }
+    }
+    if (!host.Confirm("    Uninstall " + list.List->ProductName + " ?    ", "Uninstall")) {
+        return {};
+    }
+    return RunRemoval(*list.List, *folderIdentity, account, host);
 }
 
 }  // namespace ostrel

@@ -20,6 +20,10 @@ inline constexpr std::string_view kListMissingTitle = "Uninstall Error";
 // advice, on three lines.
 std::string ListDamagedMessage(const std::string& problem);
 
+// "    Can't uninstall : " + why the installation's lock could not be taken (another run holds
+// it, and when to try again) + ".    ".
+std::string LockedMessage(const std::string& refusal);
+
 // Why a list without the lines of the created items (one an older Install wrote) removes
 // nothing: it cannot tell what the installation made from what others put there since.
 inline constexpr std::string_view kNoRecordReason =

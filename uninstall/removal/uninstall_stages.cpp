@@ -10,20 +10,12 @@
 #include <cstring>
 #include <system_error>
 
+#include "common/folder_trust.h"
 #include "removal/folder_walk.h"
 
 namespace fs = std::filesystem;
 
 namespace ostrel {
-namespace {
-
-// Others may write in it: the group or the world, without the sticky bit that keeps them
-// from renaming or deleting what is not theirs.
-bool WritableByOthers(const struct stat& info) {
-    return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0;
-}
-
-}  // namespace
 
 std::string NoTemporaryCopyMessage(const std::string& problems) {
     return "    Can't uninstall : no temporary copy could be started    \r\n    (" + problems +
@@ -41,35 +33,15 @@ fs::path RunningProgramPath() {
 }
 
 std::optional<std::string> TemporaryBaseRefusal(const fs::path& base) {
-    std::error_code error;
-    const fs::path resolved = fs::canonical(base, error);
-    if (error) {
-        return error.message();
+    // The copy goes into a folder of its own that this program makes in base.
+    const FolderTrust trust = CheckFolderTrust(base.string(), true);
+    if (trust.Refusal) {
+        return trust.Refusal;
     }
-    // Each part is opened from the one above without following links, and checked open.
-    UniqueFd current(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    fs::path walked = "/";
-    for (auto part = resolved.begin();; ++part) {
-        struct stat info {};
-        if (!current || ::fstat(current.get(), &info) != 0) {
-            return walked.string() + ": " + std::strerror(errno);
-        }
-        if (info.st_uid != ::geteuid() && info.st_uid != 0) {
-            return walked.string() + " belongs to another user";
-        }
-        if (WritableByOthers(info)) {
-            return walked.string() + " is writable by others";
-        }
-        if (part == resolved.end()) {
-            return std::nullopt;
-        }
-        if (*part == "/") {
-            continue;
-        }
-        walked /= *part;
-        current = UniqueFd(
-            ::openat(current.get(), part->c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!trust.FirstMissing.empty()) {
+        return trust.FirstMissing + ": " + std::strerror(ENOENT);
     }
+    return std::nullopt;
 }
 
 std::vector<fs::path> TemporaryBaseCandidates() {

@@ -28,10 +28,9 @@ UninstallState MakeUninstallState(const std::filesystem::path& runningProgram);
 // The running program file, from /proc/self/exe.
 std::filesystem::path RunningProgramPath();
 
-// Why a folder is not safe to hold the temporary copy, or nothing: every folder from "/" down to
-// it must be owned by the running user or root and not writable by others (group or world)
-// unless sticky, so that no other user can rename, replace or add anything on the way to the
-// program that is started from there. Links on the way are resolved first.
+// Why a folder is not safe to hold the temporary copy, or nothing: the check of CheckFolderTrust
+// (common/folder_trust.h), the same one Install makes of the folders it writes, so that no other
+// user can rename, replace or add anything on the way to the program that is started from there.
 std::optional<std::string> TemporaryBaseRefusal(const std::filesystem::path& base);
 
 // The folders a temporary copy may be made in, in order: $XDG_RUNTIME_DIR, $TMPDIR, /tmp

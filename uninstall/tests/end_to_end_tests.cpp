@@ -210,11 +210,13 @@ TEST_F(EndToEndTest, UnattendedInstallReportsFailuresByExitStatus) {
     EXPECT_TRUE(fs::exists(foreign / "uninstall.dat"));
     EXPECT_FALSE(fs::exists(home_ / "Desktop/Ostrel.desktop"));
 
-    // A copy failure.
+    // A folder whose parent is missing is refused, naming the missing folder.
     run = RunProgram(payload / "Install", {"--silent", "--path", (temp_.path() / "a/b").string()},
                      payload);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "    Error while copying - see log    \n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "    The installation folder " + (temp_.path() / "a/b").string() +
+                           " cannot be made: " + (temp_.path() / "a").string() +
+                           " does not exist    \n");
 
     // Missing files.
     fs::remove(payload / "Ostrel.pdf");

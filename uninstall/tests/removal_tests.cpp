@@ -209,6 +209,8 @@ class SecondStageTest : public ::testing::Test {
         protected_.Home = home_.string();
         protected_.UserFolders = {(home_ / "Desktop").string(), (home_ / "Documents").string()};
         protected_.Programs = (home_ / ".local/share/applications").string();
+        protected_.Desktop = (home_ / "Desktop").string();
+        protected_.Startup = (home_ / ".config/autostart").string();
     }
 
     fs::path InstallProduct(ShortcutChoices choices) {

@@ -55,14 +55,18 @@ TEST(UninstallStages, OnlyFoldersNoOtherUserCanChangeHoldTheCopy) {
     } cases[] = {
         {"private", fs::perms(0700), ""},
         {"shared-sticky", fs::perms(01777), ""},
-        {"world-writable", fs::perms(0777), " is writable by others"},
-        {"group-writable", fs::perms(0770), " is writable by others"},
+        {"world-writable", fs::perms(0777), " is writable by others (everyone)"},
+        // nogroup: other accounts have it as their group.
+        {"group-writable", fs::perms(0770), " is writable by others (group 65534)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path folder = temp.path() / c.name;
         fs::create_directory(folder);
         fs::permissions(folder, c.mode, fs::perm_options::replace);
+        if (std::string(c.name) == "group-writable" && ::chown(folder.c_str(), -1, 65534) != 0) {
+            continue;  // only root may hand the folder to that group
+        }
         const auto refusal = TemporaryBaseRefusal(folder);
         EXPECT_EQ(refusal.value_or(""), c.refusal.empty() ? "" : folder.string() + c.refusal);
         // Below an unsafe folder nothing is safe, and a link does not hide where it leads.
@@ -73,12 +77,29 @@ TEST(UninstallStages, OnlyFoldersNoOtherUserCanChangeHoldTheCopy) {
         EXPECT_EQ(TemporaryBaseRefusal(temp.path() / (std::string(c.name) + "-link")).value_or(""),
                   c.refusal.empty() ? "" : folder.string() + c.refusal);
     }
+    // An access control list that lets another user write counts as the mode bits do.
+    const fs::path acl = temp.path() / "acl";
+    fs::create_directory(acl);
+    fs::permissions(acl, fs::perms(0755), fs::perm_options::replace);
+    if (std::system(("setfacl -m u:4321:rwx '" + acl.string() + "' 2>/dev/null").c_str()) == 0) {
+        EXPECT_EQ(TemporaryBaseRefusal(acl).value_or(""),
+                  acl.string() + " is writable by others (access control list: user 4321)");
+        // A mask without write takes it back.
+        ASSERT_EQ(std::system(("setfacl -m m::rx '" + acl.string() + "'").c_str()), 0);
+        EXPECT_EQ(TemporaryBaseRefusal(acl).value_or(""), "");
+    }
     if (::geteuid() == 0) {
         const fs::path foreign = temp.path() / "foreign";
         fs::create_directory(foreign);
         ASSERT_EQ(::chown(foreign.c_str(), 4321, 4321), 0);
         EXPECT_EQ(TemporaryBaseRefusal(foreign).value_or(""),
                   foreign.string() + " belongs to another user");
+        // Another user's link to the user's own private folder is not followed.
+        const fs::path link = temp.path() / "foreign-link";
+        fs::create_directory_symlink(temp.path() / "private", link);
+        ASSERT_EQ(::lchown(link.c_str(), 4321, 4321), 0);
+        EXPECT_EQ(TemporaryBaseRefusal(link).value_or(""),
+                  link.string() + " is a link of another user");
     }
     EXPECT_TRUE(TemporaryBaseRefusal(temp.path() / "missing").has_value());
 }
@@ -109,10 +130,11 @@ TEST(UninstallStages, ACopyThatCannotStartIsDeletedAndTheNextFolderTried) {
     EXPECT_EQ(tried[1].parent_path().parent_path(), "/tmp");
     EXPECT_EQ(first.Copy, tried[1]);
     EXPECT_EQ(first.ExitStatus, 7);
-    EXPECT_EQ(first.Problems, (std::vector<std::string>{
-                                  (temp.path() / "open").string() + " (" +
-                                      (temp.path() / "open").string() + " is writable by others)",
-                                  tried[0].string() + " cannot be started (Permission denied)"}));
+    EXPECT_EQ(first.Problems,
+              (std::vector<std::string>{
+                  (temp.path() / "open").string() + " (" + (temp.path() / "open").string() +
+                      " is writable by others (everyone))",
+                  tried[0].string() + " cannot be started (Permission denied)"}));
     EXPECT_TRUE(FolderNames(temp.path() / "run").empty());
     EXPECT_TRUE(FolderNames(temp.path() / "open").empty());
     fs::remove_all(tried[1].parent_path());

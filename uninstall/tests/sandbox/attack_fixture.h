@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -77,6 +78,8 @@ struct RunOptions {
     mode_t umask = 022;
     std::optional<rlim_t> fileSizeLimit{};  // bytes: a full disk at the write that passes it
     long stopAt = 0;                        // the installer's stop hook
+    std::optional<fs::path> cwd{};          // the folder it is started in: the payload's if none
+    std::optional<uid_t> user{};            // run as this user (and group) instead, when root
 };
 
 // A started program: stopped by the installer's stop hook, or ended with an exit status (-1 when
@@ -187,7 +190,11 @@ class AttackTest : public ::testing::Test {
             }
             ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
             ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-            if (::chdir(payload_.c_str()) == 0) {
+            if (options.user && (::setgroups(0, nullptr) != 0 || ::setgid(*options.user) != 0 ||
+                                 ::setuid(*options.user) != 0)) {
+                ::_exit(126);
+            }
+            if (::chdir(options.cwd.value_or(payload_).c_str()) == 0) {
                 ::execv(argv[0], argv.data());
             }
             ::_exit(127);

@@ -176,7 +176,8 @@ TEST_F(RemovalOwnershipAttack, TemporaryFoldersOthersCanChangeNeverHoldTheCopy) 
         refused.err.find(foreign.string() + " (" + foreign.string() + " belongs to another user)"),
         std::string::npos)
         << refused.err;
-    EXPECT_NE(refused.err.find(open.string() + " (" + open.string() + " is writable by others)"),
+    EXPECT_NE(refused.err.find(open.string() + " (" + open.string() +
+                               " is writable by others (everyone))"),
               std::string::npos)
         << refused.err;
     EXPECT_TRUE(fs::exists(Default() / "Ostrel"));
@@ -332,8 +333,14 @@ std::vector<pid_t> ProcessesRunning(const std::vector<std::string>& arguments) {
         if (name.find_first_not_of("0123456789") != std::string::npos) {
             continue;
         }
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string line((std::istreambuf_iterator<char>(in)), {});
+        // A process may end while it is read: its file then fails to read.
+        std::string line;
+        try {
+            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+            line.assign(std::istreambuf_iterator<char>(in), {});
+        } catch (const std::exception&) {
+            continue;
+        }
         if (line == wanted) {
             found.push_back(std::stoi(name));
         }

@@ -32,9 +32,14 @@ mount --bind "$root/prepared/bind-source" "$root/prepared/bind/Ostrel/data"
 sandbox_make_other_mounts_read_only "$root"
 touch "$root/probe" && rm "$root/probe"
 
-mkdir -p "$root/bin"
+mkdir -p "$root/bin" "$root/cases" "$root/install-cases" "$root/trust-cases" "$root/root-cases" \
+    "$root/bench"
 cp "$tests" "$install" "$uninstall" "$root/bin/"
-chown -R "$nobody:$nobody" "$root"
+# The sandbox folder itself stays root's, so that a path root trusts can lie in it (root-cases);
+# everything in it is the user's.
+chown -R "$nobody:$nobody" "$root"/*
+chown root:root "$root" "$root/root-cases"
+chmod 0755 "$root" "$root/root-cases"
 # A folder of root's inside an installation folder: the user can neither empty nor remove it.
 mkdir -p "$root/prepared/root/Ostrel/locked"
 echo "root's file" >"$root/prepared/root/Ostrel/locked/keep"
@@ -46,10 +51,28 @@ mount -t tmpfs -o "size=32m,noexec,mode=0700,uid=$nobody,gid=$nobody" ostrel-noe
     "$root/prepared/noexec"
 chown 4321:4321 "$root/prepared/foreign-run"
 chmod 0777 "$root/prepared/foreign-run"
+# Folders of another user (4321) the user must not install into: an empty folder made in a
+# sticky shared folder, and a team folder the user may write in through the team's group (4322).
+mkdir -p "$root/prepared/shared/Ostrel" "$root/prepared/shared/mine" "$root/prepared/team"
+chmod 1777 "$root/prepared/shared"
+chown root:root "$root/prepared/shared"
+chown 4321:4321 "$root/prepared/shared/Ostrel"
+chown "$nobody:$nobody" "$root/prepared/shared/mine"
+chmod 0777 "$root/prepared/shared/Ostrel"
+chown root:4322 "$root/prepared/team"
+chmod 2775 "$root/prepared/team"
 cd "$root"
-exec setpriv --reuid="$nobody" --regid="$nobody" --clear-groups --inh-caps=-all --no-new-privs \
-    env -i PATH=/usr/bin:/bin LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
-    OSTREL_SANDBOX_ROOT="$root" \
-    OSTREL_INSTALL_PROGRAM="$root/bin/$(basename "$install")" \
-    OSTREL_UNINSTALL_PROGRAM="$root/bin/$(basename "$uninstall")" \
-    "$root/bin/$(basename "$tests")" "$@"
+environment=(env -i PATH=/usr/bin:/bin LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
+    OSTREL_SANDBOX_ROOT="$root"
+    OSTREL_INSTALL_PROGRAM="$root/bin/$(basename "$install")"
+    OSTREL_UNINSTALL_PROGRAM="$root/bin/$(basename "$uninstall")")
+status=0
+setpriv --reuid="$nobody" --regid="$nobody" --groups=4322 --inh-caps=-all --no-new-privs \
+    "${environment[@]}" "$root/bin/$(basename "$tests")" "$@" || status=$?
+# The cases of the programs run by root with another user's folders, run as root (still in the
+# namespace where nothing but the sandbox folder can be written).
+if [ "$(basename "$tests")" = ostrel_attack_tests ]; then
+    "${environment[@]}" "$root/bin/$(basename "$tests")" "$@" --gtest_filter='RootAttack*' ||
+        status=$?
+fi
+exit "$status"
