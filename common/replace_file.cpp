@@ -14,12 +14,11 @@
 namespace ostrel {
 namespace {
 
-constexpr std::string_view kTemporaryMark = ".saving-";
 constexpr std::size_t kRandomLetters = 6;
 constexpr std::string_view kLetters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-std::string TemporaryNameFor(const std::string& name) {
+std::string TemporaryNameFor(const std::string& name, std::string_view mark) {
     unsigned char random[kRandomLetters] = {};
     if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
         // Without the kernel's generator the clock and the process still make a name that an
@@ -30,7 +29,7 @@ std::string TemporaryNameFor(const std::string& name) {
             random[i] = static_cast<unsigned char>(seed >> (i * 5));
         }
     }
-    std::string temporary = "." + name + std::string(kTemporaryMark);
+    std::string temporary = "." + name + std::string(mark);
     for (const unsigned char byte : random) {
         temporary += kLetters[byte % kLetters.size()];
     }
@@ -55,10 +54,10 @@ bool WriteAllToDescriptor(int fd, const char* data, std::size_t size) {
 }
 
 bool IsTemporaryNameFor(std::string_view candidate, std::string_view name) {
-    const std::size_t prefix = 1 + name.size() + kTemporaryMark.size();
+    const std::size_t prefix = 1 + name.size() + kOwnFileTemporaryMark.size();
     if (candidate.size() != prefix + kRandomLetters || !candidate.starts_with('.') ||
         candidate.substr(1, name.size()) != name ||
-        candidate.substr(1 + name.size(), kTemporaryMark.size()) != kTemporaryMark) {
+        candidate.substr(1 + name.size(), kOwnFileTemporaryMark.size()) != kOwnFileTemporaryMark) {
         return false;
     }
     const std::string_view letters = candidate.substr(prefix);
@@ -67,11 +66,11 @@ bool IsTemporaryNameFor(std::string_view candidate, std::string_view name) {
 }
 
 bool ReplaceFileIn(int folderFd, const std::string& name, std::filesystem::perms mode,
-                   const std::function<bool(int fd)>& fill) {
+                   const std::function<bool(int fd)>& fill, std::string_view mark) {
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = TemporaryNameFor(name);
+        temporary = TemporaryNameFor(name, mark);
         fd = ::openat(folderFd, temporary.c_str(),
                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) {

@@ -73,9 +73,12 @@ SaveOutcome SaveOwnTextFile(const fs::path& path, const std::vector<std::string>
         text += line;
         text += "\r\n";
     }
-    outcome.Saved = ReplaceFileIn(place.Folder(), place.Name(), mode, [&](int fd) {
-        return WriteAllToDescriptor(fd, text.data(), text.size()) && ::fsync(fd) == 0;
-    });
+    outcome.Saved = ReplaceFileIn(
+        place.Folder(), place.Name(), mode,
+        [&](int fd) {
+            return WriteAllToDescriptor(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+        },
+        kOwnFileTemporaryMark);
     if (!outcome.Saved) {
         outcome.Error = errno != 0 ? errno : EIO;
         return outcome;

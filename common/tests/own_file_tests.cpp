@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/own_text_file.h"
+#include "common/replace_file.h"
 #include "common/save_own_file.h"
 #include "common/stale_temporaries.h"
 #include "common/text_file.h"
@@ -189,6 +190,20 @@ TEST_F(OwnFileTest, StaleTemporariesOfTheProgramAloneAreRemoved) {
     EXPECT_EQ(RemoveStaleTemporaries(folder_, "own.ini", std::chrono::seconds(0)), 1);
     EXPECT_FALSE(fs::exists(fresh));
     EXPECT_EQ(RemoveStaleTemporaries(folder_ / "missing", "own.ini", std::chrono::seconds(0)), 0);
+}
+
+// The installer's clean-up of an interrupted run knows the temporaries of ReplaceFileWith by
+// the name ".<name>." and six letters; saves of the programs' own files use names of their own.
+TEST_F(OwnFileTest, ReplacementsKeepTheirTemporaryNamesApart) {
+    std::string used;
+    ASSERT_TRUE(ReplaceFileWith(folder_ / "uninstall.dat", fs::perms(0644), [&](int fd) {
+        used = fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).filename().string();
+        return true;
+    }));
+    EXPECT_EQ(used.size(), std::string(".uninstall.dat.").size() + 6) << used;
+    EXPECT_EQ(used.rfind(".uninstall.dat.", 0), 0u) << used;
+    EXPECT_FALSE(IsTemporaryNameFor(used, "uninstall.dat")) << used;
+    EXPECT_TRUE(IsTemporaryNameFor(".own.ini.saving-aB3xYz", "own.ini"));
 }
 
 }  // namespace

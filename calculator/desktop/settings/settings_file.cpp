@@ -67,10 +67,11 @@ bool SettingsFile::Save(const std::vector<std::string>& lines) {
         }
         const SaveOutcome outcome = SaveOwnTextFile(ToPath(path), lines, path == foreignFile_);
         if (outcome.LinkRefused) {
-            notices_.append(QStringLiteral("   %1 is a link that was not followed: it, the file it "
-                                           "leads to or their folders   \n"
-                                           "   are not all yours. The link was replaced by the "
-                                           "settings file where that was allowed.   ")
+            notices_.append(QStringLiteral("   %1 is a link that was not followed:   \n"
+                                           "   it, the file it leads to or their folders are not "
+                                           "all yours.   \n"
+                                           "   The settings file takes its place where the folder "
+                                           "allows it.   ")
                                 .arg(QDir::toNativeSeparators(path)));
         }
         if (!outcome.KeptAs.empty()) {
