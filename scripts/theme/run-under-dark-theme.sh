@@ -21,7 +21,8 @@ exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
-for _ in $(seq 100); do
+# A loaded machine can take a while to start a server.
+for _ in $(seq 300); do
     [ -s "$work/display" ] && break
     sleep 0.1
 done
