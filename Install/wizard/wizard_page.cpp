@@ -20,8 +20,9 @@ constexpr int kClientWidth = 5985;
 constexpr int kClientHeight = 7485;
 constexpr int kBandWidth = 2145;
 const QColor kBandBorder(0x7f, 0x9d, 0xb9);  // &H00B99D7F&
-// The button face the pages were designed on; a dark desktop theme must not change it.
-const QColor kPageFace(236, 233, 216);
+// A light face of the pages, whatever the desktop theme: the green product name keeps 4.5:1
+// on it.
+const QColor kPageFace(242, 242, 242);
 
 }  // namespace
 

@@ -65,13 +65,16 @@ Picker::Picker(const QString& name, const QStringList& rows, QSize size, QWidget
     list_->setTextElideMode(Qt::ElideNone);
     // A style sheet takes the style's colours for palette(...), not the window's: the design's
     // are written out.
-    list_->setStyleSheet(QStringLiteral("QListView::item { padding: 0px %1px; border: 0px; }"
+    list_->setStyleSheet(QStringLiteral("QListView { background: %5; color: %6; }"
+                                        "QListView::item { padding: 0px %1px; border: 0px; }"
                                         "QListView::item:selected { background: %2; color: %3; }"
                                         "QListView::item:hover:!selected { background: %4; }")
                              .arg(kRowPadding)
                              .arg(colours.color(QPalette::Highlight).name(),
                                   colours.color(QPalette::HighlightedText).name(),
-                                  colours.color(QPalette::AlternateBase).name()));
+                                  colours.color(QPalette::AlternateBase).name(),
+                                  colours.color(QPalette::Base).name(),
+                                  colours.color(QPalette::Text).name()));
     // Every row shows at once, without scrolling, as the window sizes are designed for. The
     // frame is measured once the style sheet has set it, and the pixels that do not divide
     // evenly go one each to the first rows, so that no empty strip is left under the last.

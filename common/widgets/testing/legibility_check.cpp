@@ -99,10 +99,16 @@ void Collect(QWidget* window, QList<Text>& texts) {
             if (label->indent() > 0) {
                 room.setLeft(room.left() + label->indent());
             }
-            texts.append({label, label->text(), room,
-                          label->wordWrap() ? label->heightForWidth(label->width())
-                                            : metrics.horizontalAdvance(text),
-                          label->wordWrap()});
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width())
+                                                 : metrics.horizontalAdvance(text);
+            // A line that is not broken lies where its alignment puts it: a label wider than
+            // its parent still shows a short centred text whole.
+            if (!label->wordWrap() && needed <= room.width()) {
+                room = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                           QSize(needed, std::min(room.height(), metrics.height())),
+                                           room);
+            }
+            texts.append({label, label->text(), room, needed, label->wordWrap()});
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             if (button->text().isEmpty()) {
                 continue;

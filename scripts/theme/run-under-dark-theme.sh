@@ -3,7 +3,7 @@
 # font from GTK (QT_QPA_PLATFORMTHEME=gtk3) and GTK shows Adwaita dark, with the desktop font
 # at 12 points. Skipped (77) where the theme cannot be had.
 #
-#   run_under_dark_theme.sh TEST-PROGRAM [ARGUMENTS...]
+#   run-under-dark-theme.sh TEST-PROGRAM [ARGUMENTS...]
 set -uo pipefail
 theme=$(find /usr/lib -path '*qt6/plugins/platformthemes/libqgtk3.so' -print -quit 2>/dev/null)
 if [ -z "$theme" ] || ! command -v Xvfb >/dev/null; then
@@ -21,7 +21,8 @@ exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
-for _ in $(seq 100); do
+# A loaded machine can take a while to start a server.
+for _ in $(seq 300); do
     [ -s "$work/display" ] && break
     sleep 0.1
 done
