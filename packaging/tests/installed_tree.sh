@@ -2,10 +2,10 @@
 # Installs the build into a folder of its own and reads the result as a desktop, a software
 # centre and man do: the programs, the desktop entries, the metainfo, the icon of every size,
 # the man pages, the skins and the manual.
-# Usage: installed_tree.sh BUILD_DIR "16 22 ... 512"
+# Usage: installed_tree.sh BUILD_DIR ICON_SIZE...
 set -uo pipefail
 build=$1
-read -r -a sizes <<<"$2"
+sizes=("${@:2}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/usr
@@ -57,8 +57,9 @@ for name in org.ostrel.Ostrel org.ostrel.Vantu_1; do
     done
     large=$prefix/share/icons/hicolor/512x512/apps/$name.png
     small=$prefix/share/icons/hicolor/16x16/apps/$name.png
-    check "$name 16-pixel icon painted at its size" bash -c \
-        "[ \"\$(compare -metric AE <(convert '$large' -resize 16x16 png:-) '$small' null: 2>&1 | cut -d' ' -f1)\" -gt 20 ]"
+    convert "$large" -resize 16x16 "$work/shrunk.png"
+    check "$name 16-pixel icon painted at its size" test \
+        "$(compare -metric AE -fuzz 10% "$work/shrunk.png" "$small" null: 2>&1)" -gt 20
 done
 
 for page in Ostrel ostrel-cli Vantu_1 vantu-sim; do
