@@ -55,7 +55,8 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$debs"/*.deb >"$work/apt"
 echo "Installed in $((SECONDS - start)) s"
 dpkg -L "${packages[@]}" | sort -u >"$work/owned"
 
-# The programs as installed, from the PATH.
+# The programs as installed, from the PATH of a user's session (which has /usr/games).
+export PATH=$PATH:/usr/games
 [ "$(command -v ostrel-cli)" = /usr/bin/ostrel-cli ] || fail "ostrel-cli is not /usr/bin/ostrel-cli"
 out=$(ostrel-cli --decimals 0 '2<Enter>3+')
 grep -q '^ *5$' <<<"$out" || fail "ostrel-cli printed: $out"
