@@ -2,7 +2,8 @@
 # The Debian packages end to end, on this machine, as root: build them, check them with lintian,
 # install them with apt-get (dependencies from their own Depends), use every program as
 # installed, then purge them and check that they leave nothing behind under /usr and /etc. A
-# failed run purges them all the same.
+# failed run purges them all the same. With OSTREL_DEBS=FOLDER it tests the packages already built
+# there instead of building them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 packages=(ostrel vantu1)
@@ -34,14 +35,14 @@ for p in "${packages[@]}"; do
 done
 
 start=$SECONDS
-debs=$("$root/scripts/package.sh")
+debs=${OSTREL_DEBS:-$("$root/scripts/package.sh")}
 echo "Packages built in $((SECONDS - start)) s:"
 for deb in "$debs"/*.deb; do
     echo "  $(basename "$deb"): $(stat -c %s "$deb") bytes, $(dpkg-deb -f "$deb" Installed-Size) KiB installed"
 done
 
 start=$SECONDS
-lintian --fail-on error,warning --no-tag-display-limit "$debs"/*.deb >"$work/lintian" 2>&1 ||
+lintian --fail-on error,warning --tag-display-limit 0 "$debs"/*.deb >"$work/lintian" 2>"$work/lintian.notes" ||
     fail "lintian: $(cat "$work/lintian")"
 echo "lintian in $((SECONDS - start)) s: $(grep -c . "$work/lintian" || true) remarks"
 sed 's/^/  /' "$work/lintian"
@@ -55,7 +56,8 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$debs"/*.deb >"$work/apt"
 echo "Installed in $((SECONDS - start)) s"
 dpkg -L "${packages[@]}" | sort -u >"$work/owned"
 
-# The programs as installed, from the PATH.
+# The programs as installed, from the PATH of a user's session (which has /usr/games).
+export PATH=$PATH:/usr/games
 [ "$(command -v ostrel-cli)" = /usr/bin/ostrel-cli ] || fail "ostrel-cli is not /usr/bin/ostrel-cli"
 out=$(ostrel-cli --decimals 0 '2<Enter>3+')
 grep -q '^ *5$' <<<"$out" || fail "ostrel-cli printed: $out"

@@ -2,10 +2,10 @@
 # Installs the build into a folder of its own and reads the result as a desktop, a software
 # centre and man do: the programs, the desktop entries, the metainfo, the icon of every size,
 # the man pages, the skins and the manual.
-# Usage: installed_tree.sh BUILD_DIR "16 22 ... 512"
+# Usage: installed_tree.sh BUILD_DIR ICON_SIZE...
 set -uo pipefail
 build=$1
-read -r -a sizes <<<"$2"
+sizes=("${@:2}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/usr
@@ -29,7 +29,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null || {
 }
 
 # Exactly the packaged programs: the wizard and the removal program stay the per-user way.
-check "programs in bin" test "$(ls "$prefix/bin" | tr '\n' ' ')" = "Ostrel Vantu_1 ostrel-cli vantu-sim "
+check "programs in bin" test "$(ls "$prefix/bin" | tr '\n' ' ')" = "Ostrel ostrel-cli "
+check "games in games" test "$(ls "$prefix/games" | tr '\n' ' ')" = "Vantu_1 vantu-sim "
 
 for entry in "$prefix"/share/applications/*.desktop; do
     name=$(basename "$entry" .desktop)
@@ -38,7 +39,8 @@ for entry in "$prefix"/share/applications/*.desktop; do
         check "$name.desktop has $key" grep -q "^$key=" "$entry"
     done
     program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
-    check "$name.desktop starts an installed program" test -x "$prefix/bin/$program"
+    check "$name.desktop starts an installed program" \
+        bash -c "[ -x '$prefix/bin/$program' ] || [ -x '$prefix/games/$program' ]"
     check "$name.desktop has an icon" test -f "$prefix/share/icons/hicolor/48x48/apps/$name.png"
     metainfo=$prefix/share/metainfo/$name.metainfo.xml
     # Warnings count as failures; only pedantic remarks may stay.
@@ -57,12 +59,13 @@ for name in org.ostrel.Ostrel org.ostrel.Vantu_1; do
     done
     large=$prefix/share/icons/hicolor/512x512/apps/$name.png
     small=$prefix/share/icons/hicolor/16x16/apps/$name.png
-    check "$name 16-pixel icon painted at its size" bash -c \
-        "[ \"\$(compare -metric AE <(convert '$large' -resize 16x16 png:-) '$small' null: 2>&1 | cut -d' ' -f1)\" -gt 20 ]"
+    convert "$large" -resize 16x16 "$work/shrunk.png"
+    check "$name 16-pixel icon painted at its size" test \
+        "$(compare -metric AE -fuzz 10% "$work/shrunk.png" "$small" null: 2>&1)" -gt 20
 done
 
-for page in Ostrel ostrel-cli Vantu_1 vantu-sim; do
-    file=$prefix/share/man/man1/$page.1
+for page in man1/Ostrel.1 man1/ostrel-cli.1 man6/Vantu_1.6 man6/vantu-sim.6; do
+    file=$prefix/share/man/$page
     check "man page $page" test -s "$file"
     # What lintian asks of a man page: man formats it without a single warning.
     check "man page $page formats cleanly" bash -c \

@@ -64,7 +64,9 @@ TEST_F(SystemLayoutTest, SettingsAreReadAndWrittenInTheUserFolderOnly) {
     program_->Windows().Main()->move(120, 80);
     program_->QuitProgram();
     EXPECT_EQ(program_->Settings().WritePath(), UserSettingsPath());
-    EXPECT_EQ(ReadLines(UserSettingsPath()).front(), "WindowPositionX= 120");
+    const std::vector<std::string> userLines = ReadLines(UserSettingsPath());
+    ASSERT_FALSE(userLines.empty());
+    EXPECT_EQ(userLines.front(), "WindowPositionX= 120");
     EXPECT_EQ(ReadLines(SettingsPath()),
               (std::vector<std::string>{"ConfirmQuit= 0", "Transparency= 90"}));
     EXPECT_EQ(QDir(ProgramFolder()).entryList(QDir::Files), QStringList{"ostrel.ini"});
