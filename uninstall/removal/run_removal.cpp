@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/replace_file.h"
 #include "engine/installation_lock.h"
 #include "engine/shortcuts.h"
 #include "removal/created_items_removal.h"
@@ -60,11 +61,13 @@ std::optional<std::string> EntryKeepReason(int folder, const std::string& name,
     return ours ? std::nullopt : std::optional<std::string>("does not start this installation");
 }
 
-// The calculator's settings file and its exclusive temporary names (".ostrel.ini.XXXXXX"),
-// and the list that was read: written beside the program, never listed.
+// The calculator's settings file and its exclusive temporary names (".ostrel.ini.saving-XXXXXX",
+// and ".ostrel.ini.XXXXXX" from earlier calculators), and the list that was read: written beside
+// the program, never listed.
 bool IsOwnRuntimeFile(const std::string& name) {
     constexpr std::string_view kTemporaryPrefix = ".ostrel.ini.";
-    if (name == "ostrel.ini" || name == "uninstall.dat") {
+    if (name == "ostrel.ini" || name == "uninstall.dat" ||
+        ostrel::IsTemporaryNameFor(name, "ostrel.ini")) {
         return true;
     }
     if (name.size() != kTemporaryPrefix.size() + 6 || name.rfind(kTemporaryPrefix, 0) != 0) {

@@ -485,6 +485,7 @@ TEST_F(SecondStageTest, WhatTheInstallationDidNotMakeIsKeptAndTheClosingLineSays
     // The calculator's own files beside it go; the user's and other programs' files stay.
     WriteFile(folder / "ostrel.ini", "[Settings]\n");
     WriteFile(folder / ".ostrel.ini.Ab12Cd", "half written");
+    WriteFile(folder / ".ostrel.ini.saving-Xy34Zw", "half written");
     WriteFile(folder / ".ostrel.ini.notours", "someone else's");
     WriteFile(folder / "skins/mine.osk", "my own skin");
     WriteFile(group + "/mine.desktop", "[Desktop Entry]\n");
@@ -495,6 +496,7 @@ TEST_F(SecondStageTest, WhatTheInstallationDidNotMakeIsKeptAndTheClosingLineSays
     for (const std::string& line : {
              "del : " + folder.string() + "/ostrel.ini",
              "del : " + folder.string() + "/.ostrel.ini.Ab12Cd",
+             "del : " + folder.string() + "/.ostrel.ini.saving-Xy34Zw",
              "*** kept : " + folder.string() + "/.ostrel.ini.notours (not installed)",
              "*** kept : " + folder.string() + "/skins/mine.osk (not installed)",
              "*** kept : " + group + "/mine.desktop (not installed)",
