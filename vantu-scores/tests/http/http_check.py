@@ -8,9 +8,10 @@ import json
 import os
 import re
 import shutil
-import signal
+import socket
 import subprocess
 import sys
+import threading
 import time
 
 from scores_harness import (AS_ROOT, PostgresCluster, Server, check, check_value,
@@ -142,7 +143,6 @@ def rate_limit_and_proxy(program, database):
 
 
 def connection_limit(program, database):
-    import socket
     server = Server(program, database, "--max-connections", "3")
     held = []
     try:
@@ -215,6 +215,41 @@ def clean_end_and_root(program, database):
     check("--help", b"--submissions-per-minute" in usage.stdout)
 
 
+class SlowClient(threading.Thread):
+    """A client that sends its headers a line every two seconds and never ends them: the
+    server must close the connection once the 15 seconds a request has are over."""
+
+    def __init__(self, program, database):
+        super().__init__()
+        self.server = Server(program, database)
+        self.closed_after = None
+        self.start()
+
+    def run(self):
+        started = time.time()
+        with socket.create_connection(("127.0.0.1", self.server.port)) as s:
+            s.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n")
+            s.settimeout(2)
+            while time.time() - started < 40:
+                try:
+                    if s.recv(1024) == b"":
+                        self.closed_after = time.time() - started
+                        return
+                except socket.timeout:
+                    pass
+                try:
+                    s.sendall(b"X-Slow: 1\r\n")
+                except OSError:
+                    self.closed_after = time.time() - started
+                    return
+
+    def finish(self):
+        self.join()
+        self.server.close()
+        check("a slow client is cut off after 15 s",
+              self.closed_after is not None and 14 <= self.closed_after <= 25, self.closed_after)
+
+
 def run_store(kind, cluster):
     folder = private_folder("vantu-scores-http-")
     try:
@@ -224,6 +259,8 @@ def run_store(kind, cluster):
             fresh.count = getattr(fresh, "count", 0) + 1
             return os.path.join(folder, f"t{fresh.count}", "scores.sqlite")
 
+        # Runs beside the other cases, which take about as long as it waits.
+        slow = SlowClient(PROGRAM, fresh()) if kind == "sqlite" else None
         for name, scenario in [("submissions and page", submissions_and_page),
                                ("ranks below the top", ranks_below_the_top),
                                ("hostile addresses", hostile_addresses)]:
@@ -246,6 +283,9 @@ def run_store(kind, cluster):
         print(f"ok {kind}: operator commands", flush=True)
         clean_end_and_root(PROGRAM, fresh())
         print(f"ok {kind}: clean end, log, root refused", flush=True)
+        if slow:
+            slow.finish()
+            print(f"ok {kind}: slow client cut off after {slow.closed_after:.1f} s", flush=True)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
