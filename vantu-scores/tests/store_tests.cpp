@@ -232,6 +232,26 @@ TEST_P(StoreTest, ServersStartingTogetherMigrateOnce) {
     EXPECT_EQ(OpenStore(fresh)->Find("first")->rank, 1);
 }
 
+// A table of the first schema, without the rank counts: opening it fills them from its rows.
+TEST(StoreOpenTest, MigratingFillsTheRankCountsFromTheRows) {
+    ostrel::TestFolder folder("vantu-scores-store");
+    const std::string path = folder.FilePath("scores.sqlite");
+    OpenStore(path)->Submit({{"a", 5}, {"b", 2000}, {"c", 2000}, {"d", 3'000'000}}, 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "DROP TRIGGER scores_counted_insert; DROP TRIGGER scores_counted_delete;"
+                           "DROP TRIGGER scores_counted_update; DROP TABLE rank_counts;"
+                           "PRAGMA user_version=1",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const auto store = OpenStore(path);
+    EXPECT_EQ(store->Find("a")->rank, 4);
+    EXPECT_EQ(store->Find("c")->rank, 2);
+    EXPECT_EQ(store->Submit({{"e", 2001}}, 2)[0].row.rank, 2);
+}
+
 TEST(StoreOpenTest, RefusesAPasswordInTheAddressAndANewerSchema) {
     try {
         OpenStore("postgresql://user:secret@localhost/db");

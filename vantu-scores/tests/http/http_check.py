@@ -57,6 +57,9 @@ def submissions_and_page(port):
                 [(1, "abc", 300), (2, "Zed", 0)])
     check("JSON date", re.fullmatch(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ", entries[0]["date"]))
     check_value("JSON key order", list(entries[0]), ["rank", "nickname", "score", "date"])
+    head = request(port, "/top20", method=b"HEAD")
+    check_value("HEAD", (head.status, head.body, head.headers.get("content-length")),
+                (200, b"", str(len(table.body))))
     check_value("style sheet", request(port, "/style.css").status, 200)
     check_value("health", request(port, "/health").status, 200)
     check_value("unknown page", request(port, "/admin").status, 404)
