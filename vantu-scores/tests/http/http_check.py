@@ -199,6 +199,7 @@ def clean_end_and_root(program, database):
     server = Server(program, database)
     request(server.port, submission("end", 1))
     request(server.port, "/top20?secret=1")
+    request(server.port, "/top20?secret=2", headers=[("X-Filler", "x" * 9000)])
     code = server.stop()
     log = server.log_text()
     server.close()
@@ -208,6 +209,8 @@ def clean_end_and_root(program, database):
           re.search(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ 127\.0\.0\.1 200 /top20$", log, re.M),
           log)
     check("the query never reaches the log", "secret" not in log and "&" not in log, log)
+    check("refusals of the connection itself are logged too",
+          re.search(r"^\S+ 127\.0\.0\.1 431 /top20$", log, re.M), log)
     if AS_ROOT:
         refused = subprocess.run([program, "--db", database], capture_output=True, timeout=10)
         check_value("root refused", refused.returncode, 1)
