@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/table_page.h"
+#include "server/request_log.h"
 
 namespace vantu_scores {
 
@@ -43,8 +44,7 @@ void HttpSession::Start() {
             "Le tableau des scores reçoit trop de visites en ce moment : réessaie dans un "
             "moment.");
         response.set(http::field::retry_after, "5");
-        response.keep_alive(false);
-        Write(std::move(response));
+        Refuse(std::move(response));
         return;
     }
     Read();
@@ -68,17 +68,14 @@ void HttpSession::OnRead(beast::error_code error) {
         Response response =
             longLine ? MessageResponse(414, "Cette adresse est trop longue.")
                      : MessageResponse(431, "Les en-têtes de cette demande sont trop longs.");
-        response.keep_alive(false);
-        Write(std::move(response));
+        Refuse(std::move(response));
         return;
     }
     if (error) {
         // The client left, was too slow, or sent what is not HTTP: nothing more to say to it.
         if (error != http::error::end_of_stream && error != beast::error::timeout &&
             error != boost::asio::error::operation_aborted && parser_->got_some()) {
-            Response response = MessageResponse(400, "Cette demande n'est pas comprise.");
-            response.keep_alive(false);
-            Write(std::move(response));
+            Refuse(MessageResponse(400, "Cette demande n'est pas comprise."));
             return;
         }
         Close();
@@ -86,14 +83,22 @@ void HttpSession::OnRead(beast::error_code error) {
     }
     const Request request = parser_->release();
     if (request.target().size() > kTargetLimit) {
-        Response response = MessageResponse(414, "Cette adresse est trop longue.");
-        response.keep_alive(false);
-        Write(std::move(response));
+        Refuse(MessageResponse(414, "Cette adresse est trop longue."));
         return;
     }
     server_->Handle(request, peer_, [self = shared_from_this()](Response response) {
         self->Write(std::move(response));
     });
+}
+
+// Answers the session gives itself (limits, requests not understood) are logged here; the
+// server logs the ones it gives.
+void HttpSession::Refuse(Response response) {
+    const auto& target = parser_ ? parser_->get().target() : boost::beast::string_view();
+    LogRequest(peer_.to_string(), response.result_int(),
+               std::string_view(target.data(), target.size()));
+    response.keep_alive(false);
+    Write(std::move(response));
 }
 
 void HttpSession::Write(Response response) {

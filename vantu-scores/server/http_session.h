@@ -23,6 +23,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   private:
     void Read();
     void OnRead(boost::beast::error_code error);
+    void Refuse(Response response);
     void Write(Response response);
     void Close();
 

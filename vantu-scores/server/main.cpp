@@ -90,9 +90,19 @@ int RunAdmin(const Invocation& invocation, ScoreStore& store) {
     }
 }
 
+// A shared database answers several transactions at once; a SQLite file takes one writer.
+constexpr int kPostgresConnections = 4;
+
 int Serve(const ServerConfig& config, std::unique_ptr<ScoreStore> store) {
+    std::vector<std::unique_ptr<ScoreStore>> connections;
+    connections.push_back(std::move(store));
+    if (IsPostgresAddress(config.database)) {
+        while (connections.size() < kPostgresConnections) {
+            connections.push_back(OpenStore(config.database));
+        }
+    }
     boost::asio::io_context io(1);
-    StoreWorker worker(std::move(store));
+    StoreWorker worker(std::move(connections));
     const auto server = std::make_shared<ScoreServer>(io, config, worker);
     try {
         server->Start();

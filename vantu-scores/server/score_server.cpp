@@ -1,13 +1,12 @@
 #include "server/score_server.h"
 
 #include <boost/asio/post.hpp>
-#include <ctime>
-#include <iostream>
 
 #include "core/messages.h"
 #include "core/table_json.h"
 #include "core/table_page.h"
 #include "server/http_session.h"
+#include "server/request_log.h"
 
 namespace vantu_scores {
 
@@ -23,13 +22,6 @@ std::int64_t SteadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// One line per request on standard error: time, client address, status, path without query.
-void LogRequest(const std::string& client, unsigned status, std::string_view path) {
-    const std::string line = FormatIsoUtc(std::time(nullptr)) + " " + client + " " +
-                             std::to_string(status) + " " + std::string(path) + "\n";
-    std::cerr << line << std::flush;
 }
 
 }  // namespace

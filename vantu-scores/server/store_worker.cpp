@@ -18,16 +18,22 @@ std::int64_t NowSeconds() {
 
 }  // namespace
 
-StoreWorker::StoreWorker(std::unique_ptr<ScoreStore> store)
-    : store_(std::move(store)), thread_([this] { Loop(); }) {}
+StoreWorker::StoreWorker(std::vector<std::unique_ptr<ScoreStore>> connections)
+    : connections_(std::move(connections)) {
+    for (const auto& connection : connections_) {
+        threads_.emplace_back([this, store = connection.get()] { Loop(*store); });
+    }
+}
 
 StoreWorker::~StoreWorker() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    wake_.notify_one();
-    thread_.join();
+    wake_.notify_all();
+    for (std::thread& thread : threads_) {
+        thread.join();
+    }
 }
 
 void StoreWorker::Submit(Submission submission, std::function<void(SubmissionAnswer)> done) {
@@ -46,7 +52,7 @@ void StoreWorker::Run(std::function<void(ScoreStore&)> job) {
     wake_.notify_one();
 }
 
-void StoreWorker::Loop() {
+void StoreWorker::Loop(ScoreStore& store) {
     for (;;) {
         std::vector<PendingSubmission> batch;
         std::function<void(ScoreStore&)> job;
@@ -66,14 +72,14 @@ void StoreWorker::Loop() {
             }
         }
         if (!batch.empty()) {
-            WriteBatch(batch);
+            WriteBatch(store, batch);
         } else {
-            job(*store_);
+            job(store);
         }
     }
 }
 
-void StoreWorker::WriteBatch(std::vector<PendingSubmission>& batch) {
+void StoreWorker::WriteBatch(ScoreStore& store, std::vector<PendingSubmission>& batch) {
     std::vector<Submission> submissions;
     submissions.reserve(batch.size());
     for (const PendingSubmission& pending : batch) {
@@ -82,7 +88,7 @@ void StoreWorker::WriteBatch(std::vector<PendingSubmission>& batch) {
     std::vector<SubmitResult> results;
     std::vector<ScoreEntry> top;
     try {
-        results = store_->Submit(submissions, NowSeconds());
+        results = store.Submit(submissions, NowSeconds());
     } catch (const StoreUnavailable&) {
         for (PendingSubmission& pending : batch) {
             pending.done({});
@@ -92,7 +98,7 @@ void StoreWorker::WriteBatch(std::vector<PendingSubmission>& batch) {
     // The submissions are committed; a table that cannot be read now still lets each page say
     // what happened.
     try {
-        top = store_->Top(kTableRows);
+        top = store.Top(kTableRows);
     } catch (const StoreUnavailable&) {
     }
     for (std::size_t i = 0; i < batch.size(); ++i) {

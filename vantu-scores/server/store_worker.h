@@ -21,19 +21,20 @@ struct SubmissionAnswer {
     std::vector<ScoreEntry> top;
 };
 
-// The thread that owns the store, so that the network thread never waits on a disk or a
-// database. Submissions waiting together are written in one transaction (one commit, one
-// flush to disk) and each is answered after it.
+// The threads that own the store's connections, so that the network thread never waits on a
+// disk or a database: one per connection, taking work from one queue. Submissions waiting
+// together are written in one transaction (one commit, one flush to disk) and each is answered
+// after it.
 class StoreWorker {
   public:
-    explicit StoreWorker(std::unique_ptr<ScoreStore> store);
+    explicit StoreWorker(std::vector<std::unique_ptr<ScoreStore>> connections);
     ~StoreWorker();
     StoreWorker(const StoreWorker&) = delete;
     StoreWorker& operator=(const StoreWorker&) = delete;
 
-    // `done` runs on the worker's thread.
+    // `done` runs on a worker thread.
     void Submit(Submission submission, std::function<void(SubmissionAnswer)> done);
-    // Runs `job` on the worker's thread with the store.
+    // Runs `job` on a worker thread with its connection to the store.
     void Run(std::function<void(ScoreStore&)> job);
 
   private:
@@ -41,16 +42,16 @@ class StoreWorker {
         Submission submission;
         std::function<void(SubmissionAnswer)> done;
     };
-    void Loop();
-    void WriteBatch(std::vector<PendingSubmission>& batch);
+    void Loop(ScoreStore& store);
+    static void WriteBatch(ScoreStore& store, std::vector<PendingSubmission>& batch);
 
-    std::unique_ptr<ScoreStore> store_;
+    std::vector<std::unique_ptr<ScoreStore>> connections_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<PendingSubmission> submissions_;
     std::deque<std::function<void(ScoreStore&)>> jobs_;
     bool stopping_ = false;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace vantu_scores

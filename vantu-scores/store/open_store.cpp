@@ -7,8 +7,12 @@
 
 namespace vantu_scores {
 
+bool IsPostgresAddress(const std::string& database) {
+    return database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;
+}
+
 std::unique_ptr<ScoreStore> OpenStore(const std::string& database) {
-    if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0) {
+    if (IsPostgresAddress(database)) {
         return std::make_unique<PostgresStore>(database);
     }
     return std::make_unique<SqliteStore>(database);

@@ -14,6 +14,24 @@ const char* const kMigrations[] = {
     " reached_at bigint NOT NULL);"
     "CREATE INDEX scores_shown ON scores (score DESC, reached_at, nickname);"
     "CREATE TABLE banned (nickname text COLLATE \"C\" PRIMARY KEY);",
+    // How many rows hold each score, each score / 1024 and each score / 1048576, kept by a
+    // trigger through every change, so that a rank sums at most some four thousand counts
+    // instead of counting every row above it.
+    "CREATE TABLE rank_counts (level smallint NOT NULL, key bigint NOT NULL,"
+    " n bigint NOT NULL, PRIMARY KEY (level, key));"
+    "INSERT INTO rank_counts SELECT 0, score, count(*) FROM scores GROUP BY score;"
+    "INSERT INTO rank_counts SELECT 1, score >> 10, count(*) FROM scores GROUP BY score >> 10;"
+    "INSERT INTO rank_counts SELECT 2, score >> 20, count(*) FROM scores GROUP BY score >> 20;"
+    "CREATE FUNCTION vantu_scores_count() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+    " IF TG_OP IN ('DELETE', 'UPDATE') THEN"
+    " UPDATE rank_counts SET n = n - 1 WHERE (level, key) IN"
+    " ((2, OLD.score >> 20), (1, OLD.score >> 10), (0, OLD.score)); END IF;"
+    " IF TG_OP IN ('INSERT', 'UPDATE') THEN"
+    " INSERT INTO rank_counts VALUES (2, NEW.score >> 20, 1), (1, NEW.score >> 10, 1),"
+    " (0, NEW.score, 1) ON CONFLICT (level, key) DO UPDATE SET n = rank_counts.n + 1;"
+    " END IF; RETURN NULL; END $$;"
+    "CREATE TRIGGER scores_counted AFTER INSERT OR DELETE OR UPDATE OF score ON scores"
+    " FOR EACH ROW EXECUTE FUNCTION vantu_scores_count();",
 };
 constexpr int kSchemaVersion = static_cast<int>(std::size(kMigrations));
 
@@ -166,7 +184,16 @@ void PostgresStore::Migrate() {
 }
 
 std::int64_t PostgresStore::RankOf(std::int32_t score) {
-    return Execute("SELECT count(*) FROM scores WHERE score > $1", {std::to_string(score)})
+    // The rows above: in higher buckets of 2^20, then of 2^10 within this one, then of higher
+    // scores within this 2^10.
+    return Execute(
+               "SELECT (SELECT coalesce(sum(n), 0) FROM rank_counts WHERE level = 2"
+               " AND key > ($1::bigint >> 20)) + (SELECT coalesce(sum(n), 0) FROM rank_counts"
+               " WHERE level = 1 AND key > ($1::bigint >> 10)"
+               " AND key < ((($1::bigint >> 20) + 1) << 10))"
+               " + (SELECT coalesce(sum(n), 0) FROM rank_counts WHERE level = 0"
+               " AND key > $1::bigint AND key < ((($1::bigint >> 10) + 1) << 10))",
+               {std::to_string(score)})
                .Int(0, 0) +
            1;
 }

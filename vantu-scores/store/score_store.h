@@ -65,6 +65,7 @@ class ScoreStore {
 // A store by its name: "postgresql://..." or "postgres://..." for PostgreSQL, anything else a
 // SQLite file path. Opening migrates the schema to this program's version.
 std::unique_ptr<ScoreStore> OpenStore(const std::string& database);
+bool IsPostgresAddress(const std::string& database);
 
 // Where the table lives when no store is named: $XDG_DATA_HOME/vantu-scores/scores.sqlite, or
 // under ~/.local/share; empty when neither can be found.

@@ -14,6 +14,25 @@ const char* const kMigrations[] = {
     " reached_at INTEGER NOT NULL) WITHOUT ROWID;"
     "CREATE INDEX scores_shown ON scores (score DESC, reached_at, nickname);"
     "CREATE TABLE banned (nickname TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID;",
+    // How many rows hold each score, each score / 1024 and each score / 1048576, kept by the
+    // triggers through every change, so that a rank sums at most some four thousand counts
+    // instead of counting every row above it.
+    "CREATE TABLE rank_counts (level INTEGER NOT NULL, key INTEGER NOT NULL,"
+    " n INTEGER NOT NULL, PRIMARY KEY (level, key)) WITHOUT ROWID;"
+    "INSERT INTO rank_counts SELECT 0, score, count(*) FROM scores GROUP BY score;"
+    "INSERT INTO rank_counts SELECT 1, score >> 10, count(*) FROM scores GROUP BY score >> 10;"
+    "INSERT INTO rank_counts SELECT 2, score >> 20, count(*) FROM scores GROUP BY score >> 20;"
+    "CREATE TRIGGER scores_counted_insert AFTER INSERT ON scores BEGIN"
+    " INSERT INTO rank_counts VALUES (2, new.score >> 20, 1), (1, new.score >> 10, 1),"
+    " (0, new.score, 1) ON CONFLICT (level, key) DO UPDATE SET n = n + 1; END;"
+    "CREATE TRIGGER scores_counted_delete AFTER DELETE ON scores BEGIN"
+    " UPDATE rank_counts SET n = n - 1 WHERE (level = 2 AND key = old.score >> 20)"
+    " OR (level = 1 AND key = old.score >> 10) OR (level = 0 AND key = old.score); END;"
+    "CREATE TRIGGER scores_counted_update AFTER UPDATE OF score ON scores BEGIN"
+    " UPDATE rank_counts SET n = n - 1 WHERE (level = 2 AND key = old.score >> 20)"
+    " OR (level = 1 AND key = old.score >> 10) OR (level = 0 AND key = old.score);"
+    " INSERT INTO rank_counts VALUES (2, new.score >> 20, 1), (1, new.score >> 10, 1),"
+    " (0, new.score, 1) ON CONFLICT (level, key) DO UPDATE SET n = n + 1; END;",
 };
 constexpr int kSchemaVersion = static_cast<int>(std::size(kMigrations));
 
@@ -141,7 +160,14 @@ void SqliteStore::Migrate() {
 }
 
 std::int64_t SqliteStore::RankOf(std::int32_t score) {
-    Statement count(*this, "SELECT count(*) FROM scores WHERE score > ?1");
+    // The rows above: in higher buckets of 2^20, then of 2^10 within this one, then of higher
+    // scores within this 2^10.
+    Statement count(*this,
+                    "SELECT (SELECT coalesce(sum(n), 0) FROM rank_counts WHERE level = 2"
+                    " AND key > (?1 >> 20)) + (SELECT coalesce(sum(n), 0) FROM rank_counts"
+                    " WHERE level = 1 AND key > (?1 >> 10) AND key < (((?1 >> 20) + 1) << 10))"
+                    " + (SELECT coalesce(sum(n), 0) FROM rank_counts WHERE level = 0"
+                    " AND key > ?1 AND key < (((?1 >> 10) + 1) << 10))");
     count.Bind(1, std::int64_t{score}).Step();
     return count.Int(0) + 1;
 }

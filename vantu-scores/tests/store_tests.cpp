@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -88,6 +89,43 @@ TEST_P(StoreTest, RanksBelowTheTopAndKeepsExtremeScores) {
     EXPECT_EQ(last[0].row.rank, 27);
 }
 
+// Ranks come from counts kept per score and per bucket of scores; every change of a row must
+// keep them right, across bucket edges and up to the top score.
+TEST_P(StoreTest, RanksStayRightThroughEveryChange) {
+    const std::vector<std::int32_t> scores = {0,
+                                              1,
+                                              1023,
+                                              1024,
+                                              1025,
+                                              1048575,
+                                              1048576,
+                                              1048577,
+                                              5'000'000,
+                                              1024,
+                                              0,
+                                              kGameMaxScore - 1,
+                                              kGameMaxScore};
+    std::vector<Submission> batch;
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        batch.push_back({"n" + std::to_string(i), scores[i]});
+    }
+    Submit(batch, 1);
+    Submit({{"n0", 1048576}, {"n3", 2}}, 2);  // a new best moves a row across buckets
+    store_->Delete("n8");
+    store_->Ban("n12");
+    store_->Rename("n1", "renamed");
+    store_->Import({{{"n5", 1048580, 0, 0}, {"extra", 1023, 0, 0}}, {"n4"}});
+    const TableExport all = store_->ExportAll();
+    for (const ScoreEntry& row : all.entries) {
+        const auto above =
+            std::count_if(all.entries.begin(), all.entries.end(),
+                          [&](const ScoreEntry& other) { return other.score > row.score; });
+        EXPECT_EQ(store_->Find(row.nickname)->rank, above + 1) << row.nickname << " " << row.score;
+    }
+    // Only n10 still holds 0: every other row is above a new 0.
+    EXPECT_EQ(Submit({{"low", 0}}, 3)[0].row.rank, static_cast<std::int64_t>(all.entries.size()));
+}
+
 TEST_P(StoreTest, AdminDeleteRenameBan) {
     Submit({{"abc", 5}, {"def", 7}}, 1);
     EXPECT_EQ(store_->Rename("abc", "def"), AdminResult::kNameTaken);
@@ -162,6 +200,56 @@ TEST_P(StoreTest, ConcurrentSubmissionsOfOneNickname) {
     ASSERT_EQ(all.entries.size(), 4u);
     EXPECT_EQ(all.entries[0].nickname, "same");
     EXPECT_EQ(all.entries[0].score, kWriters * kEach - 1);
+}
+
+// Servers started together on a new table: the schema is made once, under the migration lock,
+// and every one of them opens.
+TEST_P(StoreTest, ServersStartingTogetherMigrateOnce) {
+    const std::string fresh =
+        GetParam() == "sqlite" ? folder_.FilePath("fresh/scores.sqlite") : Cluster().NewDatabase();
+    constexpr int kServers = 6;
+    std::atomic<int> ready = 0;
+    std::atomic<int> opened = 0;
+    std::vector<std::thread> servers;
+    for (int i = 0; i < kServers; ++i) {
+        servers.emplace_back([&] {
+            ++ready;
+            while (ready < kServers) {
+                std::this_thread::yield();
+            }
+            try {
+                OpenStore(fresh)->Submit({{"first", 1}}, 1);
+                ++opened;
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << error.what();
+            }
+        });
+    }
+    for (std::thread& server : servers) {
+        server.join();
+    }
+    EXPECT_EQ(opened, kServers);
+    EXPECT_EQ(OpenStore(fresh)->Find("first")->rank, 1);
+}
+
+// A table of the first schema, without the rank counts: opening it fills them from its rows.
+TEST(StoreOpenTest, MigratingFillsTheRankCountsFromTheRows) {
+    ostrel::TestFolder folder("vantu-scores-store");
+    const std::string path = folder.FilePath("scores.sqlite");
+    OpenStore(path)->Submit({{"a", 5}, {"b", 2000}, {"c", 2000}, {"d", 3'000'000}}, 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "DROP TRIGGER scores_counted_insert; DROP TRIGGER scores_counted_delete;"
+                           "DROP TRIGGER scores_counted_update; DROP TABLE rank_counts;"
+                           "PRAGMA user_version=1",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const auto store = OpenStore(path);
+    EXPECT_EQ(store->Find("a")->rank, 4);
+    EXPECT_EQ(store->Find("c")->rank, 2);
+    EXPECT_EQ(store->Submit({{"e", 2001}}, 2)[0].row.rank, 2);
 }
 
 TEST(StoreOpenTest, RefusesAPasswordInTheAddressAndANewerSchema) {

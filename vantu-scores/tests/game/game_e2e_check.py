@@ -89,21 +89,33 @@ def main():
         xdotool(env, "windowfocus", "--sync", first[0])
         xdotool(env, "type", "--delay", "20", NICKNAME)
         xdotool(env, "key", "Return")
-        time.sleep(1)
-        page = wait_for("the score page",
-                        lambda: [w for w in xdotool(env, "search", "--onlyvisible", "--name",
-                                                    "Vantu v1") if w != first[0]] or
-                        xdotool(env, "search", "--onlyvisible", "--name", "Vantu v1"))
-        # The centre of "Soumettre le score sur le net" (4740 by 570 twips at 3330,5730).
-        xdotool(env, "mousemove", "--window", page[-1], "380", "401", "click", "1")
+
+        def score_page():
+            shown = xdotool(env, "search", "--onlyvisible", "--name", "Vantu v1")
+            return first[0] not in shown and shown
+
+        page = wait_for("the score page in place of the nickname page", score_page)
 
         def recorded():
             entries = json.loads(request(server.port, "/top20.json").body)["entries"]
             return [e for e in entries if e["nickname"] == NICKNAME]
 
-        rows = wait_for("the submission in the table", recorded, seconds=40)
+        # The centre of "Soumettre le score sur le net" (4740 by 570 twips at 3330,5730). On a
+        # loaded machine the page may take a moment to take clicks; a second click of the same
+        # score changes nothing in the table.
+        rows = None
+        for _ in range(3):
+            time.sleep(0.5)
+            xdotool(env, "mousemove", "--window", page[-1], "380", "401", "click", "1")
+            try:
+                rows = wait_for("the submission in the table", recorded, seconds=15)
+                break
+            except AssertionError:
+                continue
+        check("the submission reached the table", rows, server.log_text())
         check("the game's score is recorded", rows[0]["score"] == 0 and rows[0]["rank"] == 1,
               rows)
+
         def opened_page():
             # The browser writes the page once it has loaded it whole.
             try:

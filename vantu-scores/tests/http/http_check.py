@@ -8,9 +8,10 @@ import json
 import os
 import re
 import shutil
-import signal
+import socket
 import subprocess
 import sys
+import threading
 import time
 
 from scores_harness import (AS_ROOT, PostgresCluster, Server, check, check_value,
@@ -56,6 +57,9 @@ def submissions_and_page(port):
                 [(1, "abc", 300), (2, "Zed", 0)])
     check("JSON date", re.fullmatch(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ", entries[0]["date"]))
     check_value("JSON key order", list(entries[0]), ["rank", "nickname", "score", "date"])
+    head = request(port, "/top20", method=b"HEAD")
+    check_value("HEAD", (head.status, head.body, head.headers.get("content-length")),
+                (200, b"", str(len(table.body))))
     check_value("style sheet", request(port, "/style.css").status, 200)
     check_value("health", request(port, "/health").status, 200)
     check_value("unknown page", request(port, "/admin").status, 404)
@@ -142,7 +146,6 @@ def rate_limit_and_proxy(program, database):
 
 
 def connection_limit(program, database):
-    import socket
     server = Server(program, database, "--max-connections", "3")
     held = []
     try:
@@ -196,6 +199,7 @@ def clean_end_and_root(program, database):
     server = Server(program, database)
     request(server.port, submission("end", 1))
     request(server.port, "/top20?secret=1")
+    request(server.port, "/top20?secret=2", headers=[("X-Filler", "x" * 9000)])
     code = server.stop()
     log = server.log_text()
     server.close()
@@ -205,6 +209,8 @@ def clean_end_and_root(program, database):
           re.search(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ 127\.0\.0\.1 200 /top20$", log, re.M),
           log)
     check("the query never reaches the log", "secret" not in log and "&" not in log, log)
+    check("refusals of the connection itself are logged too",
+          re.search(r"^\S+ 127\.0\.0\.1 431 /top20$", log, re.M), log)
     if AS_ROOT:
         refused = subprocess.run([program, "--db", database], capture_output=True, timeout=10)
         check_value("root refused", refused.returncode, 1)
@@ -213,6 +219,41 @@ def clean_end_and_root(program, database):
     check("--version", version.stdout.startswith(b"vantu-scores "))
     usage = subprocess.run([program, "--help"], capture_output=True)
     check("--help", b"--submissions-per-minute" in usage.stdout)
+
+
+class SlowClient(threading.Thread):
+    """A client that sends its headers a line every two seconds and never ends them: the
+    server must close the connection once the 15 seconds a request has are over."""
+
+    def __init__(self, program, database):
+        super().__init__()
+        self.server = Server(program, database)
+        self.closed_after = None
+        self.start()
+
+    def run(self):
+        started = time.time()
+        with socket.create_connection(("127.0.0.1", self.server.port)) as s:
+            s.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n")
+            s.settimeout(2)
+            while time.time() - started < 40:
+                try:
+                    if s.recv(1024) == b"":
+                        self.closed_after = time.time() - started
+                        return
+                except socket.timeout:
+                    pass
+                try:
+                    s.sendall(b"X-Slow: 1\r\n")
+                except OSError:
+                    self.closed_after = time.time() - started
+                    return
+
+    def finish(self):
+        self.join()
+        self.server.close()
+        check("a slow client is cut off after 15 s",
+              self.closed_after is not None and 14 <= self.closed_after <= 25, self.closed_after)
 
 
 def run_store(kind, cluster):
@@ -224,6 +265,8 @@ def run_store(kind, cluster):
             fresh.count = getattr(fresh, "count", 0) + 1
             return os.path.join(folder, f"t{fresh.count}", "scores.sqlite")
 
+        # Runs beside the other cases, which take about as long as it waits.
+        slow = SlowClient(PROGRAM, fresh()) if kind == "sqlite" else None
         for name, scenario in [("submissions and page", submissions_and_page),
                                ("ranks below the top", ranks_below_the_top),
                                ("hostile addresses", hostile_addresses)]:
@@ -246,6 +289,9 @@ def run_store(kind, cluster):
         print(f"ok {kind}: operator commands", flush=True)
         clean_end_and_root(PROGRAM, fresh())
         print(f"ok {kind}: clean end, log, root refused", flush=True)
+        if slow:
+            slow.finish()
+            print(f"ok {kind}: slow client cut off after {slow.closed_after:.1f} s", flush=True)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
