@@ -34,6 +34,13 @@ def hears(key_names, wanted, what=None):
     return orca.hears(lambda: keys(*key_names), wanted, what)
 
 
+def said_once(key_names, wanted, what):
+    hears(key_names, wanted, what)
+    pump(1.5)
+    lines = [line for line in orca.since() if wanted in line]
+    check(len(lines) == 1, f"{what} is said once: {orca.since()}")
+
+
 def focused():
     """The control with the keyboard focus (a list's current row keeps a focused state)."""
     return find(app, lambda o: "focused" in states(o) and o.getRoleName() != "list item")
@@ -61,6 +68,9 @@ try:
     # results and errors are said all the same.
     hears(["Up"], f"selected 2 : 15.{N}")
     check(window("Ostrel 3 - Large Stack") is not None, "Up shows the large stack window")
+    # Each row is said once, whether the list or the main window has the keyboard.
+    said_once(["Down"], f"4.{N}", "the row that Down selects")
+    said_once(["Up"], f"15.{N}", "the row that Up selects")
     hears(["3", "plus"], f"7.{N}, +    ...addition", "a result with the large stack shown")
     hears(["0", "slash"], "DIVISION BY ZERO", "an error with the large stack shown")
     hears(["F3"], "Mode = degrees")
@@ -91,9 +101,11 @@ try:
     button = focused()
     check(button is not None and button.name == "Change skin",
           f"Change skin keeps the keyboard: {button and button.name!r}")
-    orca.mark()
-    keys("Escape")
+    hears(["4", "Return"], "4.0", "a number typed in the Functions and Settings window")
+    said_once(["Escape"], "selected 1 : 4.0", "the item that Escape selects as it closes the window")
     orca.wait_for("Changes", 10, "the main window again after Escape")
+    check(not any("RPN calculator" in line for line in orca.since()),
+          f"the main window's description is not said again: {orca.since()}")
     check(window("Ostrel 3.17 - Functions and Settings") is None,
           "Escape closes the Functions and Settings window")
 
