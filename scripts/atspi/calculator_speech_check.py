@@ -22,6 +22,9 @@ for name in ("lagoon.osk", "lagoon.bmp", "lagoon@2x.bmp"):
     shutil.copy(os.path.join(shipped, name), os.path.join(folder, "skins"))
 orca = OrcaSpeech()
 orca.mark()
+# A desktop without a web browser or a viewer for the help file.
+os.environ["BROWSER"] = "false"
+os.environ["XDG_DATA_DIRS"] = tempfile.mkdtemp(dir=os.environ.get("ATSPI_TEST_WORK"))
 process, app = start_program([binary], "Ostrel")
 N = "000000000000000"  # the 15 decimal places of a new calculator
 
@@ -39,6 +42,17 @@ def said_once(key_names, wanted, what):
     pump(1.5)
     lines = [line for line in orca.since() if wanted in line]
     check(len(lines) == 1, f"{what} is said once: {orca.since()}")
+
+
+def tab_to(name):
+    """Tab until Orca names the control."""
+    for _ in range(8):
+        orca.mark()
+        keys("Tab")
+        pump(0.8)
+        if any(line.startswith(name) for line in orca.since()):
+            return
+    check(False, f"Tab reaches {name!r}")
 
 
 def focused():
@@ -101,6 +115,11 @@ try:
     button = focused()
     check(button is not None and button.name == "Change skin",
           f"Change skin keeps the keyboard: {button and button.name!r}")
+    # What nothing opened is said: the screen shows nothing.
+    tab_to("View webpage (skins, latest version)")
+    hears(["space"], "no web browser opened the web page", "View webpage without a browser")
+    tab_to("View help file")
+    hears(["space"], "no viewer opened the help file", "View help file without a viewer")
     hears(["4", "Return"], "4.0", "a number typed in the Functions and Settings window")
     said_once(["Escape"], "selected 1 : 4.0", "the item that Escape selects as it closes the window")
     orca.wait_for("Changes", 10, "the main window again after Escape")

@@ -46,7 +46,7 @@ TEST(ReadOnlyProgramFolderTest, SettingsAreReadBesideTheProgramAndWrittenInTheUs
     options.UseTray = false;
     options.ConfirmQuit = [] { return true; };
     options.EndProgram = [&ends] { ++ends; };
-    options.OpenUrl = [](const QUrl&) {};
+    options.OpenUrl = [](const QUrl&, const std::function<void()>&) {};
     {
         OstrelProgram program(options);
         program.Start();
