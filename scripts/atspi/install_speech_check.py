@@ -45,11 +45,22 @@ def install(with_payload):
         hears(["Return"], "Installation path :", f"{label}: the folder page's text")
         # From Next, Tab goes round to the path box, the drive list and the folder list.
         hears(["Tab", "Tab", "Tab"], "Folders", f"{label}: the folder list")
+        # On arrival the folder list says its selected row and that row's place.
+        orca.wait_for(" of ", 10, f"{label}: the folder list's row and place on arrival")
         hears(["Up"], "Installation path: ", f"{label}: a folder chosen with an arrow key")
         hears(["Return"], "Installation path: ", f"{label}: Enter in the folder list")
         check("Shortcuts to create ?" not in " ".join(orca.since()),
               f"{label}: Enter in the folder list stays on the folder page")
-        hears(["shift+Tab", "shift+Tab"], "Installation path", f"{label}: the path box")
+        # Text typed in the drive box does not switch the drive.
+        said = hears(["shift+Tab"], "combo box", f"{label}: the drive box")
+        check(any(line.endswith("combo box.") and line != "Drive combo box." for line in said),
+              f"{label}: the drive box says its drive: {said}")
+        orca.mark()
+        type_text("zz")
+        pump(1)
+        check(not any(line.startswith("Drive ") for line in orca.since()),
+              f"{label}: typing in the drive box changes no drive: {orca.since()}")
+        hears(["shift+Tab"], "Installation path", f"{label}: the path box")
         keys("ctrl+a")
         type_text(target)
         hears(["Return"], "Shortcuts to create ?", f"{label}: the shortcuts page's text")
