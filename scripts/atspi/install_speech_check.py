@@ -69,6 +69,8 @@ def install(with_payload):
             hears(["Return"], "Installation complete !", f"{label}: the end page's text")
             keys("Return")
             check(os.path.isdir(target), f"{label}: the folder was installed")
+            process.wait(15)
+            uninstall(target)
         else:
             hears(["Return"], "OK", f"{label}: the error box")
             hears(["Return"], "Installation failed: ", f"{label}: the failure and its cause")
@@ -78,6 +80,29 @@ def install(with_payload):
     finally:
         if process.poll() is None:
             stop_program(process)
+
+
+def uninstall(target):
+    """The removal: its question names the folder, its log is read line by line."""
+    orca.mark()
+    removal = subprocess.Popen([os.path.join(target, "Uninstall")], cwd=target)
+    try:
+        orca.wait_for(f"Uninstall Ostrel from {target} ?", 30, "the removal's question and folder")
+        hears(["Return"], "Removal log", "the removal log, named, with the keyboard")
+        for _ in range(150):
+            if not os.path.exists(target):
+                break
+            pump(0.1)
+        check(not os.path.exists(target), "the removal removed the installation folder")
+        # Ctrl-Home goes to the start; the arrow keys read whole lines.
+        hears(["ctrl+Home", "Down", "Up"], "Preparing to uninstall Ostrel", "the log's first line")
+        hears(["Down", "Down"], "del : ", "the log read line by line")
+        hears(["Tab"], "Close", "the Close button")
+        keys("Return")
+        removal.wait(15)
+    finally:
+        if removal.poll() is None:
+            stop_program(removal)
 
 
 try:

@@ -224,6 +224,7 @@ RemovalOutcome RunSecondStage(const fs::path& listFile, const AccountFolders& ac
                        kListMissingTitle);
         return {};
     }
+    host.NameFolderAskedAbout(listFolder.string());
     if (!host.Confirm("    Uninstall " + read.List->ProductName + " ?    ", "Uninstall")) {
         return {};
     }
