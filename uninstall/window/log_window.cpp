@@ -52,6 +52,9 @@ UninstallLogWindow::UninstallLogWindow()
 void UninstallLogWindow::AppendLogLine(std::string_view line) {
     if (!isVisible() && !closed_) {
         show();
+        // Without a window manager nothing else would give the new window the keyboard.
+        raise();
+        activateWindow();
     }
     text1_->appendPlainText(FromStd(line));
     text1_->verticalScrollBar()->setValue(text1_->verticalScrollBar()->maximum());
