@@ -11,6 +11,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "common/list_arrival.h"
+#include "common/spoken_notice.h"
 #include "wizard/twips.h"
 
 namespace ostrel {
@@ -183,6 +185,23 @@ VolumeList::VolumeList(QWidget* parent) : QComboBox(parent) {
         const QString name = QStorageInfo(root).displayName();
         addItem(drive, name.isEmpty() || name == root ? root : root + "  [" + name + "]", root);
     }
+    nameByDrive();
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { nameByDrive(); });
+}
+
+void VolumeList::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() &&
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void VolumeList::nameByDrive() {
+    // Orca 43 says neither the value of a Qt combo box nor a name that holds its text.
+    setAccessibleDescription(currentText());
 }
 
 QString VolumeList::currentRoot() const {
@@ -191,10 +210,13 @@ QString VolumeList::currentRoot() const {
 
 void VolumeList::showVolumeOf(const QString& folder) {
     const int index = findData(VolumeRootOf(folder));
-    const QSignalBlocker quiet(this);
-    if (index >= 0) {
-        setCurrentIndex(index);
+    {
+        const QSignalBlocker quiet(this);
+        if (index >= 0) {
+            setCurrentIndex(index);
+        }
     }
+    nameByDrive();
 }
 
 FolderChooser::FolderChooser(QWidget* parent) : QWidget(parent) {
@@ -203,11 +225,7 @@ FolderChooser::FolderChooser(QWidget* parent) : QWidget(parent) {
     folders_ = new FolderList(this);
     folders_->setGeometry(0, Px(315), Px(3480), Px(2790));
     setFixedSize(Px(3480), Px(315) + Px(2790));
-    // The drive list's combo box is named by the volume it shows; a label of its own, unseen,
-    // names it "Drive" for screen readers.
-    auto* driveName = new QLabel(tr("Drive"), this);
-    driveName->hide();
-    driveName->setBuddy(volumes_);
+    SayCurrentRowOnArrival(*folders_);
 
     // Both lists are white, as on the page they come from.
     for (QWidget* list : {static_cast<QWidget*>(volumes_), static_cast<QWidget*>(folders_)}) {
@@ -225,6 +243,10 @@ FolderChooser::FolderChooser(QWidget* parent) : QWidget(parent) {
 }
 
 void FolderChooser::onVolumeChosen() {
+    // A drive is never changed without saying so; the folder list follows it.
+    if (SpokenNotice* notice = SpokenNotice::Of(window())) {
+        notice->Say(tr("Drive %1").arg(volumes_->currentText()));
+    }
     const QString root = volumes_->currentRoot();
     const QString folder = lastFolderOfVolume_.value(root, root);
     if (QStorageInfo(root).isReady() && folders_->setCurrentFolder(folder)) {

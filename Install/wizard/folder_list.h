@@ -49,6 +49,15 @@ class VolumeList : public QComboBox {
     QString currentRoot() const;
     // Selects the volume holding a folder without signalling a change.
     void showVolumeOf(const QString& folder);
+
+  protected:
+    // Typed letters do not pick a drive: a text meant for the path box that lands here must not
+    // switch the drive unseen.
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    // Described by the drive it shows, so that screen readers say it after the box's name.
+    void nameByDrive();
 };
 
 // Joins the folder list and the drive list: changing the drive opens that drive's current

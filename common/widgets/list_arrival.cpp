@@ -13,7 +13,8 @@ namespace {
 
 class ArrivalWatcher : public QObject {
   public:
-    explicit ArrivalWatcher(QAbstractItemView& list) : QObject(&list), list_(list) {}
+    ArrivalWatcher(QAbstractItemView& list, bool withPlace)
+        : QObject(&list), list_(list), withPlace_(withPlace) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -35,7 +36,8 @@ class ArrivalWatcher : public QObject {
         focus.setChild(current.row());
         QAccessible::updateAccessibility(&focus);
         // Screen readers say a row's place only when asked to: the window's notice says it.
-        if (SpokenNotice* notice = SpokenNotice::Of(list_.window())) {
+        SpokenNotice* notice = SpokenNotice::Of(list_.window());
+        if (withPlace_ && notice != nullptr) {
             // A row can be current without being chosen (the list's first row, when the
             // keyboard arrives in a list where nothing was chosen).
             const bool chosen = list_.selectionModel()->isSelected(current);
@@ -47,12 +49,13 @@ class ArrivalWatcher : public QObject {
     }
 
     QAbstractItemView& list_;
+    bool withPlace_;
 };
 
 }  // namespace
 
-void SayCurrentRowOnArrival(QAbstractItemView& list) {
-    list.installEventFilter(new ArrivalWatcher(list));
+void SayCurrentRowOnArrival(QAbstractItemView& list, bool withPlace) {
+    list.installEventFilter(new ArrivalWatcher(list, withPlace));
 }
 
 }  // namespace ostrel

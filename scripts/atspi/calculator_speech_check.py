@@ -22,6 +22,9 @@ for name in ("lagoon.osk", "lagoon.bmp", "lagoon@2x.bmp"):
     shutil.copy(os.path.join(shipped, name), os.path.join(folder, "skins"))
 orca = OrcaSpeech()
 orca.mark()
+# A desktop without a web browser or a viewer for the help file.
+os.environ["BROWSER"] = "false"
+os.environ["XDG_DATA_DIRS"] = tempfile.mkdtemp(dir=os.environ.get("ATSPI_TEST_WORK"))
 process, app = start_program([binary], "Ostrel")
 N = "000000000000000"  # the 15 decimal places of a new calculator
 
@@ -32,6 +35,24 @@ def window(name):
 
 def hears(key_names, wanted, what=None):
     return orca.hears(lambda: keys(*key_names), wanted, what)
+
+
+def said_once(key_names, wanted, what):
+    hears(key_names, wanted, what)
+    pump(1.5)
+    lines = [line for line in orca.since() if wanted in line]
+    check(len(lines) == 1, f"{what} is said once: {orca.since()}")
+
+
+def tab_to(name):
+    """Tab until Orca names the control."""
+    for _ in range(8):
+        orca.mark()
+        keys("Tab")
+        pump(0.8)
+        if any(line.startswith(name) for line in orca.since()):
+            return
+    check(False, f"Tab reaches {name!r}")
 
 
 def focused():
@@ -61,6 +82,9 @@ try:
     # results and errors are said all the same.
     hears(["Up"], f"selected 2 : 15.{N}")
     check(window("Ostrel 3 - Large Stack") is not None, "Up shows the large stack window")
+    # Each row is said once, whether the list or the main window has the keyboard.
+    said_once(["Down"], f"4.{N}", "the row that Down selects")
+    said_once(["Up"], f"15.{N}", "the row that Up selects")
     hears(["3", "plus"], f"7.{N}, +    ...addition", "a result with the large stack shown")
     hears(["0", "slash"], "DIVISION BY ZERO", "an error with the large stack shown")
     hears(["F3"], "Mode = degrees")
@@ -91,9 +115,16 @@ try:
     button = focused()
     check(button is not None and button.name == "Change skin",
           f"Change skin keeps the keyboard: {button and button.name!r}")
-    orca.mark()
-    keys("Escape")
+    # What nothing opened is said: the screen shows nothing.
+    tab_to("View webpage (skins, latest version)")
+    hears(["space"], "no web browser opened the web page", "View webpage without a browser")
+    tab_to("View help file")
+    hears(["space"], "no viewer opened the help file", "View help file without a viewer")
+    hears(["4", "Return"], "4.0", "a number typed in the Functions and Settings window")
+    said_once(["Escape"], "selected 1 : 4.0", "the item that Escape selects as it closes the window")
     orca.wait_for("Changes", 10, "the main window again after Escape")
+    check(not any("RPN calculator" in line for line in orca.since()),
+          f"the main window's description is not said again: {orca.since()}")
     check(window("Ostrel 3.17 - Functions and Settings") is None,
           "Escape closes the Functions and Settings window")
 

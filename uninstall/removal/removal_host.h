@@ -21,6 +21,9 @@ class RemovalHost {
     virtual void ShowError(std::string_view text, std::string_view title) = 0;
     // A Yes/No message box without icon; true on Yes.
     virtual bool Confirm(std::string_view text, std::string_view title) = 0;
+    // The installation folder that the question about to be asked is about; a window says it to
+    // screen readers with the question, whose text does not show it.
+    virtual void NameFolderAskedAbout(std::string_view /*folder*/) {}
 };
 
 }  // namespace ostrel

@@ -295,6 +295,7 @@ RemovalOutcome RunSecondStage(const fs::path& listFile, const AccountFolders& ac
             return {};
         }
     }
+    host.NameFolderAskedAbout(listFolder.string());
     if (!host.Confirm("    Uninstall " + list.List->ProductName + " ?    ", "Uninstall")) {
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScrollBar>
 
@@ -35,6 +36,11 @@ UninstallLogWindow::UninstallLogWindow()
     text1_->setReadOnly(true);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Read line by line with a caret of its own, as the installer's log is.
+    text1_->setAccessibleName(QStringLiteral("Removal log"));
+    text1_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    text1_->setFocusPolicy(Qt::StrongFocus);
+    text1_->setTabChangesFocus(true);
 
     cmdDone_ = new QPushButton(QStringLiteral("Close"), this);
     cmdDone_->setObjectName(QStringLiteral("cmdDone"));
@@ -50,6 +56,9 @@ UninstallLogWindow::UninstallLogWindow()
 void UninstallLogWindow::AppendLogLine(std::string_view line) {
     if (!isVisible() && !closed_) {
         show();
+        // Without a window manager nothing else would give the new window the keyboard.
+        raise();
+        activateWindow();
     }
     text1_->appendPlainText(FromStd(line));
     text1_->verticalScrollBar()->setValue(text1_->verticalScrollBar()->maximum());
@@ -74,10 +83,23 @@ void UninstallLogWindow::ShowError(std::string_view text, std::string_view title
     box.exec();
 }
 
+void UninstallLogWindow::NameFolderAskedAbout(std::string_view folder) {
+    folderAskedAbout_ = FromStd(folder);
+}
+
 bool UninstallLogWindow::Confirm(std::string_view text, std::string_view title) {
     QMessageBox box(QMessageBox::NoIcon, FromStd(title), FromStd(text),
                     QMessageBox::Yes | QMessageBox::No);
     box.setTextFormat(Qt::PlainText);
+    // "Uninstall Ostrel ?" says which folder goes; what the box shows stays as it is.
+    QString question = FromStd(text).trimmed();
+    if (!folderAskedAbout_.isEmpty() && question.endsWith(QLatin1String(" ?"))) {
+        question.chop(2);
+        question += QStringLiteral(" from %1 ?").arg(folderAskedAbout_);
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            label->setAccessibleName(question);
+        }
+    }
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

@@ -26,6 +26,7 @@ class UninstallLogWindow : public QWidget, public RemovalHost {
     bool WaitForFirstStage() override;
     void ShowError(std::string_view text, std::string_view title) override;
     bool Confirm(std::string_view text, std::string_view title) override;
+    void NameFolderAskedAbout(std::string_view folder) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -37,6 +38,7 @@ class UninstallLogWindow : public QWidget, public RemovalHost {
     QPushButton* cmdDone_;
     QTimer timer1_;
     bool closed_ = false;
+    QString folderAskedAbout_;
 };
 
 }  // namespace ostrel

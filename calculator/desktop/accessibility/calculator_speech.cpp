@@ -75,6 +75,12 @@ void SaySkinApplied(MainWindow& window, const QString& name) {
     }
 }
 
+void SayNotOpened(MainWindow& window, const QString& text) {
+    if (ZoneAnnouncer* announcer = AnnouncerOf(window)) {
+        announcer->Say(text);
+    }
+}
+
 void SayNoSkinSelected(MainWindow& window) {
     if (ZoneAnnouncer* announcer = AnnouncerOf(window)) {
         announcer->Say(QStringLiteral("no skin selected: select one in the Skins list with Space"));

@@ -26,6 +26,8 @@ void SayWindowsHidden(MainWindow& window);
 void SayFunctionRun(MainWindow& window, const QString& description);
 // The skin now shown, by the name of its description file, or "default".
 void SaySkinApplied(MainWindow& window, const QString& name);
+// A file or page handed to the desktop that nothing opened.
+void SayNotOpened(MainWindow& window, const QString& text);
 // "Change skin" with no skin chosen in the list does nothing on screen.
 void SayNoSkinSelected(MainWindow& window);
 

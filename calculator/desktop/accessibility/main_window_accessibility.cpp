@@ -1,11 +1,38 @@
 #include "accessibility/main_window_accessibility.h"
 
+#include <QEvent>
+
 #include "accessibility/zone_accessible.h"
 #include "accessibility/zone_announcer.h"
 #include "common/spoken_notice.h"
 #include "windows/main_window.h"
 
 namespace ostrel::desktop {
+namespace {
+
+// The window's description is said when the window first has the keyboard; said again each time
+// the keyboard comes back (from a picker, another window), it would stand before the change
+// that the listener waits for.
+class DescriptionsSaidOnce : public QObject {
+  public:
+    DescriptionsSaidOnce(QWidget& window, QWidget& focus) : QObject(&window), focus_(focus) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowDeactivate) {
+            static_cast<QWidget*>(watched)->setAccessibleDescription(QString());
+            focus_.setAccessibleDescription(QString());
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QWidget& focus_;
+};
+
+}  // namespace
 
 void DescribeMainWindow(MainWindow& window) {
     InstallAccessibleFactory();
@@ -49,6 +76,7 @@ void DescribeMainWindow(MainWindow& window) {
     announcer->WatchMode(window.DecimalZone());
     announcer->WatchTip(window.OnTopZone());
     window.setFocusProxy(announcer);
+    window.installEventFilter(new DescriptionsSaidOnce(window, *announcer));
     // Says what changed while the main window is shown but another program has the focus.
     new SpokenNotice(&window);
 }

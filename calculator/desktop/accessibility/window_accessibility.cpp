@@ -79,7 +79,8 @@ void DescribeLargeStackWindow(LargeStackWindow& window) {
     InstallAccessibleFactory();
     window.setAccessibleName(window.windowTitle());
     window.List()->setAccessibleName(QStringLiteral("Large stack"));
-    SayCurrentRowOnArrival(*window.List());
+    // "2 : 15": a row says its place on the stack, which is not its place in the list.
+    SayCurrentRowOnArrival(*window.List(), false);
     window.List()->setAccessibleDescription(
         QStringLiteral("Every stack item with its place, place 1 last; a double click or F8 "
                        "moves the selected item to place 1"));

@@ -70,6 +70,13 @@ bool AnnouncementBuilder::IsEmpty() const {
            copied_.isEmpty() && notes_.isEmpty() && !factsSeen_;
 }
 
+bool AnnouncementBuilder::OnlySelection() const {
+    return !selection_.isEmpty() && !stack_.Seen && !entry_.Seen && modes_.isEmpty() &&
+           copied_.isEmpty() && notes_.isEmpty() &&
+           (!factsSeen_ ||
+            (factsBefore_.Count == factsAfter_.Count && factsBefore_.Top == factsAfter_.Top));
+}
+
 QString AnnouncementBuilder::Take() {
     QStringList parts;
     QString message;
@@ -244,14 +251,17 @@ void ZoneAnnouncer::Announce() {
         }
     }
     repeatSelection_ = false;
+    // The large stack list with the keyboard has its new row read by the screen reader already.
+    const bool readByList = builder_.OnlySelection() && largeStackList_ != nullptr &&
+                            QApplication::focusWidget() == largeStackList_;
     const QString text = builder_.Take();
     if (text.isEmpty()) {
         return;
     }
-    Speak(text);
+    Speak(text, !readByList);
 }
 
-void ZoneAnnouncer::Speak(const QString& text) {
+void ZoneAnnouncer::Speak(const QString& text, bool notify) {
     if (lines_ >= kMostLines) {
         qsizetype cut = 0;
         for (int line = 0; line < kMostLines / 2; ++line) {
@@ -272,7 +282,7 @@ void ZoneAnnouncer::Speak(const QString& text) {
     QAccessible::updateAccessibility(&inserted);
     // The inserted line is heard only while this status has the focus; elsewhere the window
     // with the focus says it, or the calculator when none of its windows has it.
-    if (QApplication::focusWidget() != this) {
+    if (notify && QApplication::focusWidget() != this) {
         Notify(text);
     }
 }

@@ -37,6 +37,8 @@ class AnnouncementBuilder {
     // A line said as it stands (a window hidden, a menu opened).
     void AddLine(const QString& text);
     bool IsEmpty() const;
+    // Nothing but a newly selected row of the large stack.
+    bool OnlySelection() const;
     // The parts in that order, then forgets them.
     QString Take();
 
@@ -100,7 +102,8 @@ class ZoneAnnouncer : public QWidget {
   private:
     void Schedule();
     void Announce();
-    void Speak(const QString& text);
+    // `notify` false: kept and inserted, but not said through a window's notice.
+    void Speak(const QString& text, bool notify = true);
     // Through the notice of the window with the focus, else of this status's window.
     void Notify(const QString& text);
 

@@ -1,7 +1,6 @@
 #include "app/ostrel_program.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -18,6 +17,7 @@
 
 #include "accessibility/calculator_speech.h"
 #include "accessibility/main_window_accessibility.h"
+#include "app/desktop_opener.h"
 #include "app/engine_port.h"
 #include "app/settings_controls.h"
 #include "app/tray_icon.h"
@@ -112,7 +112,9 @@ OstrelProgram::OstrelProgram(Options options)
         options_.EndProgram = [] { QCoreApplication::quit(); };
     }
     if (!options_.OpenUrl) {
-        options_.OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+        options_.OpenUrl = [this](const QUrl& url, std::function<void()> failed) {
+            OpenWithDesktop(url, this, std::move(failed));
+        };
     }
     if (!options_.TellSettingsNotice) {
         // The calculator is hidden by then: the box stands on its own.
@@ -437,14 +439,21 @@ bool OstrelProgram::RouteKeyPress(QWidget* receiver, QKeyEvent* event) {
 }
 
 void OstrelProgram::OpenHelpFile() {
+    // Nothing shows on screen when no viewer opens the file; a screen reader says so.
     options_.OpenUrl(QUrl::fromLocalFile(
-        options_.HelpFile.isEmpty()
-            ? QDir(options_.ProgramFolder).filePath(QStringLiteral("Ostrel.pdf"))
-            : options_.HelpFile));
+                         options_.HelpFile.isEmpty()
+                             ? QDir(options_.ProgramFolder).filePath(QStringLiteral("Ostrel.pdf"))
+                             : options_.HelpFile),
+                     [this] {
+                         SayNotOpened(*windows_->Main(),
+                                      QStringLiteral("no viewer opened the help file"));
+                     });
 }
 
 void OstrelProgram::OpenWebPage() {
-    options_.OpenUrl(QUrl(QStringLiteral(OSTREL_WEB_ADDRESS)));
+    options_.OpenUrl(QUrl(QStringLiteral(OSTREL_WEB_ADDRESS)), [this] {
+        SayNotOpened(*windows_->Main(), QStringLiteral("no web browser opened the web page"));
+    });
 }
 
 }  // namespace ostrel::desktop

@@ -44,8 +44,9 @@ class OstrelProgram : public QObject {
         std::function<bool()> ConfirmQuit;
         // Ends the process; the default leaves the event loop.
         std::function<void()> EndProgram;
-        // Opens a file or an address with the desktop's viewer.
-        std::function<void(const QUrl&)> OpenUrl;
+        // Opens a file or an address with the desktop's viewer; the function given runs when no
+        // viewer took it.
+        std::function<void(const QUrl&, std::function<void()>)> OpenUrl;
         // Tells the user, as the program quits, what became of the settings file when that is
         // not simply saved; the default shows a message box.
         std::function<void(const QString&)> TellSettingsNotice;

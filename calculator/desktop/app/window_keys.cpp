@@ -119,6 +119,13 @@ bool WindowKeys::Handle(QWidget* receiver, QKeyEvent* event) {
     if (kind != KeyWindowKind::Other && event->key() == Qt::Key_Escape &&
         event->modifiers() == Qt::NoModifier) {
         const bool typing = program_.Port().Calculator().Mode().State != engine::EntryState::Idle;
+        // The selected item is said first, from the window that has the keyboard, so that it is
+        // said once, before the keyboard goes back to the main window.
+        if (!typing && program_.Port().Calculator().Stack().Count() > 0) {
+            if (ZoneAnnouncer* announcer = AnnouncerOf(*program_.Windows().Main())) {
+                announcer->RepeatSelection();
+            }
+        }
         if (kind == KeyWindowKind::Functions && !typing) {
             // After the interpreter's own Escape, which selects the top item.
             QTimer::singleShot(0, &program_, [this] {
@@ -126,11 +133,6 @@ bool WindowKeys::Handle(QWidget* receiver, QKeyEvent* event) {
                     program_.Windows().ToggleFunctionsWindow();
                 }
             });
-        }
-        if (!typing && program_.Port().Calculator().Stack().Count() > 0) {
-            if (ZoneAnnouncer* announcer = AnnouncerOf(*program_.Windows().Main())) {
-                announcer->RepeatSelection();
-            }
         }
     }
     return false;

@@ -77,7 +77,9 @@ class ProgramTest : public ::testing::Test {
         if (!useMessageBox_) {
             options.TellSettingsNotice = [this](const QString& text) { notices_.push_back(text); };
         }
-        options.OpenUrl = [this](const QUrl& url) { opened_.push_back(url); };
+        options.OpenUrl = [this](const QUrl& url, const std::function<void()>&) {
+            opened_.push_back(url);
+        };
         if (adjustOptions_) {
             adjustOptions_(options);
         }

@@ -30,7 +30,7 @@ OstrelProgram::Options QuietOptions(const QString& programFolder, const QString&
     options.UseTray = false;
     options.ConfirmQuit = [] { return true; };
     options.EndProgram = [&ends] { ++ends; };
-    options.OpenUrl = [](const QUrl&) {};
+    options.OpenUrl = [](const QUrl&, const std::function<void()>&) {};
     return options;
 }
 

@@ -142,6 +142,14 @@ void FunctionsList::RunCurrentRow() {
     }
 }
 
+void FunctionsList::focusInEvent(QFocusEvent* event) {
+    QuietList::focusInEvent(event);
+    const int row = currentRow();
+    if (row >= 0 && !IsSeparatorRow(row) && !item(row)->isSelected()) {
+        setCurrentRow(row);
+    }
+}
+
 void FunctionsList::mouseMoveEvent(QMouseEvent* event) {
     FollowMouse(event->position().toPoint().y());
 }

@@ -40,6 +40,8 @@ class FunctionsList : public QuietList {
     void runRow(int row);
 
   protected:
+    // The row under the keyboard is the selected row, as the row under the mouse is.
+    void focusInEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
