@@ -6,7 +6,7 @@
 # there instead of building them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-packages=(ostrel vantu1)
+packages=(ostrel vantu1 vantu-scores)
 work=$(mktemp -d)
 failures=0
 fail() {
@@ -63,13 +63,18 @@ out=$(ostrel-cli --decimals 0 '2<Enter>3+')
 grep -q '^ *5$' <<<"$out" || fail "ostrel-cli printed: $out"
 out=$(printf 'R\nS\n' | vantu-sim --seed 3 | tail -n 1)
 [[ $out == '{"x":'*'"over":false'* ]] || fail "vantu-sim printed: $out"
+[ "$(vantu-scores --version)" = "vantu-scores $(dpkg-query -W -f='${Version}' vantu-scores | cut -d- -f1)" ] ||
+    fail "vantu-scores --version printed: $(vantu-scores --version)"
+# The score table's service is installed for an operator to enable, never enabled by the package.
+[ -f /usr/lib/systemd/system/vantu-scores.service ] || fail "the service is not installed"
+[ -z "$(find /etc/systemd -name 'vantu-scores*' 2>/dev/null)" ] || fail "the package enabled the service"
 
 # The window programs from their desktop entries, on a display of their own.
 "$root/scripts/atspi/run-session.sh" "$root/packaging/tests/start_from_desktop_entries.sh" \
     /usr/share/applications/org.ostrel.Ostrel.desktop \
     /usr/share/applications/org.ostrel.Vantu_1.desktop || fail "starting from the desktop entries"
 
-for page in Ostrel ostrel-cli Vantu_1 vantu-sim; do
+for page in Ostrel ostrel-cli Vantu_1 vantu-sim vantu-scores; do
     man -w "$page" >/dev/null 2>&1 || fail "man -w $page finds nothing"
 done
 for metainfo in /usr/share/metainfo/org.ostrel.*.metainfo.xml; do

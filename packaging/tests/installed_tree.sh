@@ -29,7 +29,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null || {
 }
 
 # Exactly the packaged programs: the wizard and the removal program stay the per-user way.
-check "programs in bin" test "$(ls "$prefix/bin" | tr '\n' ' ')" = "Ostrel ostrel-cli "
+check "programs in bin" test "$(ls "$prefix/bin" | tr '\n' ' ')" = "Ostrel ostrel-cli vantu-scores "
 check "games in games" test "$(ls "$prefix/games" | tr '\n' ' ')" = "Vantu_1 vantu-sim "
 
 for entry in "$prefix"/share/applications/*.desktop; do

@@ -133,8 +133,10 @@ void Collect(QWidget* window, QList<Text>& texts) {
             for (int row = 0; model != nullptr && row < model->rowCount(); ++row) {
                 const QModelIndex index = model->index(row, 0);
                 const QString text = index.data(Qt::DisplayRole).toString();
-                const QRect rect = view->visualRect(index).intersected(view->viewport()->rect());
-                if (text.trimmed().isEmpty() || rect.isEmpty()) {
+                const QRect whole = view->visualRect(index);
+                const QRect rect = whole.intersected(view->viewport()->rect());
+                // A row the viewport's edge cuts across shows no whole line of text to measure.
+                if (text.trimmed().isEmpty() || rect.isEmpty() || rect.height() < whole.height()) {
                     continue;
                 }
                 const QRect onView(view->viewport()->mapTo(view, rect.topLeft()), rect.size());
