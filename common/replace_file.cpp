@@ -23,10 +23,10 @@ std::string TemporaryNameFor(const std::string& name, std::string_view mark) {
     if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
         // Without the kernel's generator the clock and the process still make a name that an
         // exclusive create refuses when it is taken.
-        const auto seed = static_cast<unsigned long>(::getpid()) * 2654435761UL ^
-                          static_cast<unsigned long>(::time(nullptr));
+        const auto mixed = static_cast<unsigned long>(::getpid()) * 2654435761UL ^
+                           static_cast<unsigned long>(::time(nullptr));
         for (std::size_t i = 0; i < kRandomLetters; ++i) {
-            random[i] = static_cast<unsigned char>(seed >> (i * 5));
+            random[i] = static_cast<unsigned char>(mixed >> (i * 5));
         }
     }
     std::string temporary = "." + name + std::string(mark);

@@ -34,8 +34,8 @@ void ExpectLegible(QWidget* window, const char* what) {
 
 class DarkThemeTest : public ProgramTest {};
 
-// Run by scripts/theme/run-under-dark-theme.sh: the desktop's colours are dark and its font is 12 points,
-// so that a test that passes has seen them.
+// Run by scripts/theme/run-under-dark-theme.sh: the desktop's colours are dark and its font is 12
+// points, so that a test that passes has seen them.
 TEST_F(DarkThemeTest, TheDesktopThemeIsDarkWithA12PointFont) {
     EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 100);
     EXPECT_GT(QApplication::palette().color(QPalette::WindowText).lightness(), 150);
